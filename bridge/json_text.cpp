@@ -1,0 +1,91 @@
+#include "bridge/json_text.h"
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <cstring>
+
+JsonTextCheck checkJsonText(const std::string& text) {
+  if (!simdjson::validate_utf8(text.data(), text.size())) return JsonTextCheck::notUtf8;
+  static simdjson::dom::parser parser;
+  bool padded = text.capacity() >= text.size() + simdjson::SIMDJSON_PADDING;
+  auto document = parser.parse(text.data(), text.size(), /*realloc_if_needed=*/!padded);
+  return document.error() == simdjson::SUCCESS ? JsonTextCheck::valid : JsonTextCheck::notJson;
+}
+
+namespace {
+
+// Length of the UTF-8 sequence a lead byte opens (valid input assumed).
+size_t sequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  return 2;
+}
+
+char32_t decodeSequence(const unsigned char* bytes, size_t length) {
+  char32_t code = bytes[0] & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) code = (code << 6) | (bytes[i] & 0x3F);
+  return code;
+}
+
+void appendEscape(std::string& out, char32_t unit) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  char escape[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF],
+                    kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
+  out.append(escape, sizeof escape);
+}
+
+void appendEscaped(std::string& out, char32_t code) {
+  if (code < 0x10000) {
+    appendEscape(out, code);
+    return;
+  }
+  code -= 0x10000;
+  appendEscape(out, 0xD800 + (code >> 10));
+  appendEscape(out, 0xDC00 + (code & 0x3FF));
+}
+
+// Bytes of escaped output for the text, so the script is allocated once.
+size_t escapedLength(std::string_view text) {
+  size_t length = 0;
+  for (unsigned char byte : text) {
+    if (byte < 0x80) length += 1;
+    else if (byte >= 0xF0) length += 12;
+    else if (byte >= 0xC0) length += 6;
+  }
+  return length;
+}
+
+size_t asciiRunLength(const char* begin, const char* end) {
+  const char* at = begin;
+  while (end - at >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if (word & 0x8080808080808080ULL) break;
+    at += 8;
+  }
+  while (at < end && static_cast<unsigned char>(*at) < 0x80) ++at;
+  return static_cast<size_t>(at - begin);
+}
+
+}  // namespace
+
+std::string callScript(std::string_view prefix, std::string_view jsonText) {
+  std::string script;
+  script.reserve(prefix.size() + escapedLength(jsonText) + 1);
+  script.append(prefix);
+  const char* at = jsonText.data();
+  const char* end = at + jsonText.size();
+  while (at < end) {
+    size_t run = asciiRunLength(at, end);
+    script.append(at, run);
+    at += run;
+    if (at == end) break;
+    auto* bytes = reinterpret_cast<const unsigned char*>(at);
+    size_t length = sequenceLength(bytes[0]);
+    appendEscaped(script, decodeSequence(bytes, length));
+    at += length;
+  }
+  script.push_back(')');
+  return script;
+}

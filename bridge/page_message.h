@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// The messages the page posts, decoded with their defaults filled in.
+namespace page {
+
+struct Close {};
+struct Height {
+  double h = 0;
+};
+struct Drag {};
+struct Fav {
+  std::string id;
+  bool on = true;
+};
+struct Search {
+  nlohmann::json rid;  // a number, or null
+  std::string q;
+  std::vector<std::string> srcs;
+};
+// "add" or "replace": a command whose answer is awaited.
+struct SoundCommand {
+  std::string cmd;
+  std::string id;
+};
+
+using Message = std::variant<Close, Height, Drag, Fav, Search, SoundCommand>;
+
+// Nothing for a body that is not an object, has no string "type", names no
+// known message, or is a "height" without a numeric "h".
+std::optional<Message> decode(const nlohmann::json& body);
+
+// The "search.json" object for a search.
+nlohmann::json searchFile(const Search& search);
+
+}  // namespace page

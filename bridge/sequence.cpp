@@ -1,0 +1,16 @@
+#include "bridge/sequence.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::int64_t kModulus = 1'000'000'000;
+
+}  // namespace
+
+std::int64_t nextSequenceNumber(double nowSeconds, std::int64_t last) {
+  auto milliseconds = static_cast<std::int64_t>(std::trunc(nowSeconds * 1000));
+  std::int64_t next = milliseconds % kModulus;
+  if (next == last) next = (next + 1) % kModulus;
+  return next;
+}

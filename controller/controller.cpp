@@ -1,0 +1,40 @@
+#include "controller/controller.h"
+
+#include "controller/watchdog.h"
+#include "controller/weakly.h"
+
+namespace {
+
+constexpr const char* kMessageHandler = "zad";
+constexpr double kTickSeconds = 0.15;
+constexpr double kWatchdogSeconds = 2.0;
+
+void watchParent(platform::Platform& platform, std::int32_t parentPid) {
+  WatchdogView view{parentPid, parentPid > 0 && platform.canSignal(parentPid),
+                    parentPid == 0 && platform.launchingParentGone()};
+  if (watchdogShouldExit(view)) platform.exitProcess();
+}
+
+}  // namespace
+
+Controller::Controller(platform::Platform& platform, const Settings& settings)
+    : platform_(platform), settings_(settings), data_(settings.dataDir) {}
+
+void Controller::setup() {
+  auto self = weak_from_this();
+  panel = platform_.createPanel({width, height}, {weakly(self, &Controller::windowDidResignKey)});
+  web = platform_.createWebView(
+      *panel, {kMessageHandler, settings_.testMode},
+      {weakly(self, &Controller::didReceiveScriptMessage),
+       weakly(self, &Controller::didFinishNavigation)});
+  web->loadFile(appendPathComponent(settings_.extDir, "tallo.html"));
+  platform_.observeActivations(weakly(self, &Controller::appChanged));
+  updateHotKey(platform_.frontApplication());
+  platform_.scheduleRepeating(kTickSeconds, weakly(self, &Controller::tick));
+  platform_.scheduleRepeating(kWatchdogSeconds, [&platform = platform_, pid = settings_.parentPid] {
+    watchParent(platform, pid);
+  });
+  data_.writeAtomic("helper.json", {{"pid", platform_.processId()},
+                                    {"key", settings_.keyCode},
+                                    {"mods", settings_.keyMods}});
+}

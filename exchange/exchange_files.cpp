@@ -1,0 +1,93 @@
+#include "exchange/exchange_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+std::string appendPathComponent(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// O_NOFOLLOW: a symbolic link planted at the path makes the write fail
+// instead of redirecting it elsewhere.
+bool writeNoFollow(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, bytes);
+  return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
+bool writeFile(const std::string& path, std::string_view bytes) {
+  return writeNoFollow(path, bytes);
+}
+
+std::string DataDir::dataPath(std::string_view name) const {
+  return appendPathComponent(directory_, name);
+}
+
+void DataDir::writeAtomic(std::string_view name, const nlohmann::json& value) const {
+  std::string text;
+  try {
+    text = value.dump();
+  } catch (const nlohmann::json::exception&) {
+    return;  // not serialisable (text that is not UTF-8): nothing is written
+  }
+  std::string target = dataPath(name);
+  std::string temporary = target + ".tmp";
+  if (!writeNoFollow(temporary, text)) {
+    ::unlink(temporary.c_str());  // never leave a partial file behind
+    return;
+  }
+  std::rename(temporary.c_str(), target.c_str());
+}
+
+std::optional<std::string> DataDir::readBytes(std::string_view name) const {
+  int fd = ::open(dataPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
+  ::close(fd);
+  if (got < 0) return std::nullopt;
+  return bytes;
+}
+
+std::optional<nlohmann::json> DataDir::readJSON(std::string_view name) const {
+  auto bytes = readBytes(name);
+  if (!bytes) return std::nullopt;
+  auto value = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+  if (!value.is_object()) return std::nullopt;
+  return value;
+}
+
+double DataDir::mtime(std::string_view name) const {
+  struct stat info {};
+  if (::lstat(dataPath(name).c_str(), &info) != 0) return 0;
+#ifdef __APPLE__
+  const timespec& modified = info.st_mtimespec;
+#else
+  const timespec& modified = info.st_mtim;
+#endif
+  return static_cast<double>(modified.tv_sec) + static_cast<double>(modified.tv_nsec) / 1e9;
+}

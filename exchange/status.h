@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// The extension's answer to an awaited command.
+struct StatusAnswer {
+  bool failed = false;
+  std::string message;  // the text to show when it failed
+};
+
+// The answer in "status.json" when it is for `awaitedSeq`; nothing when it
+// is for another command or not an answer at all.
+std::optional<StatusAnswer> matchStatus(const std::optional<nlohmann::json>& status,
+                                        std::int64_t awaitedSeq);

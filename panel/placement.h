@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/platform.h"
+
+// The top-left corner for a panel of `width` opened at `at`: 36 left of and
+// 26 above the point, kept within the visible frame of the screen holding
+// the point (else the main screen, else a 1440 x 900 fallback).
+platform::Point placePanel(const std::vector<platform::Screen>& screens,
+                           const std::optional<platform::Screen>& mainScreen, platform::Point at,
+                           double width);
+
+// The frame whose top-left corner is `topLeft`: the top edge stays put when
+// the height changes.
+platform::Rect frameFromTopLeft(platform::Point topLeft, double width, double height);
+
+// The point at which show() puts the panel's corner back at `topLeft`: the
+// inverse of the pointer offset, used to reopen the panel where it stood.
+platform::Point pointForTopLeft(platform::Point topLeft);

@@ -1,0 +1,79 @@
+#include <functional>
+#include <map>
+
+#include "controller/controller.h"
+#include "test_channel/test_command.h"
+
+namespace {
+
+nlohmann::json textOrNull(const std::optional<std::string>& text) {
+  return text ? nlohmann::json(*text) : nlohmann::json();
+}
+
+}  // namespace
+
+// Carries out a new command from "test.json"; a file caught half-written is
+// read again on the next tick.
+void Controller::testTick() {
+  double stamp = data_.mtime("test.json");
+  if (stamp == testStamp) return;
+  auto command = data_.readJSON("test.json");
+  if (!command) return;
+  testStamp = stamp;
+  auto decoded = decodeTestCommand(*command);
+  if (!decoded) return;
+  runTestCommand(*decoded);
+}
+
+void Controller::runTestCommand(const TestCommand& command) {
+  using Verb = std::function<void(Controller&, const TestCommand&)>;
+  static const std::map<std::string, Verb, std::less<>> verbs{
+      {"show", &Controller::testShow}, {"hide", &Controller::testHide},
+      {"toggle", &Controller::testToggle}, {"state", &Controller::testState},
+      {"eval", &Controller::testEval}, {"snap", &Controller::testSnap},
+  };
+  auto verb = verbs.find(command.verb);
+  if (verb != verbs.end()) verb->second(*this, command);
+}
+
+void Controller::testShow(const TestCommand& command) {
+  show(command.at, std::nullopt);
+  replyToTest({{"id", command.id}, {"visible", panel->isVisible()}, {"key", panel->isKey()}});
+}
+
+void Controller::testHide(const TestCommand& command) {
+  hide();
+  replyToTest({{"id", command.id}, {"visible", panel->isVisible()}});
+}
+
+void Controller::testToggle(const TestCommand& command) {
+  toggle();
+  replyToTest({{"id", command.id}, {"visible", panel->isVisible()}});
+}
+
+void Controller::testState(const TestCommand& command) {
+  replyToTest({{"id", command.id},
+               {"visible", panel->isVisible()},
+               {"key", panel->isKey()},
+               {"hotkey", hotKeyRef.has_value()},
+               {"frame", frameText(panel->frame())}});
+}
+
+void Controller::testEval(const TestCommand& command) {
+  web->evaluate(command.js, [self = shared_from_this(), id = command.id](platform::EvalResult r) {
+    self->replyToTest({{"id", id}, {"result", textOrNull(r.result)}, {"error", textOrNull(r.error)}});
+  });
+}
+
+// The reply says done in every case; the driver looks at the image file.
+void Controller::testSnap(const TestCommand& command) {
+  std::string path = command.path.value_or(data_.dataPath("snap.png"));
+  web->snapshotPng([self = shared_from_this(), id = command.id, path](auto png) {
+    if (png) writeFile(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+    self->replyToTest({{"id", id}, {"done", true}});
+  });
+}
+
+void Controller::replyToTest(const nlohmann::json& reply) const {
+  data_.writeAtomic("test-out.json", reply);
+}
