@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the helper needs (only those missing),
+# configures and builds it. Sourced by the other scripts; safe to run again.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TALLO_BUILD_DIR:-$repo/build}"
+
+packages=(
+  cmake g++ make pkg-config               # the tool chain
+  libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev  # the Linux back-end
+  nlohmann-json3-dev libsimdjson-dev      # JSON: small objects, large data files
+  libgtest-dev libbenchmark-dev           # tests and benchmarks
+  xvfb xauth xdotool x11-utils            # a display, keys and properties for the tests
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+    || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+fi
+
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
