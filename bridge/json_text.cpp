@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+static_assert(DataDir::kReadSlack >= simdjson::SIMDJSON_PADDING);
+
 JsonTextCheck checkJsonText(const std::string& text) {
   if (!simdjson::validate_utf8(text.data(), text.size())) return JsonTextCheck::notUtf8;
   static simdjson::dom::parser parser;
@@ -72,7 +74,12 @@ size_t asciiRunLength(const char* begin, const char* end) {
 
 std::string callScript(std::string_view prefix, std::string_view jsonText) {
   std::string script;
-  script.reserve(prefix.size() + escapedLength(jsonText) + 1);
+  appendCallScript(script, prefix, jsonText);
+  return script;
+}
+
+void appendCallScript(std::string& script, std::string_view prefix, std::string_view jsonText) {
+  script.reserve(script.size() + prefix.size() + escapedLength(jsonText) + 1);
   script.append(prefix);
   const char* at = jsonText.data();
   const char* end = at + jsonText.size();
@@ -87,5 +94,15 @@ std::string callScript(std::string_view prefix, std::string_view jsonText) {
     at += length;
   }
   script.push_back(')');
-  return script;
+}
+
+std::optional<JsonTextCheck> JsonFileScript::load(const DataDir& data, std::string_view name) {
+  if (!data.readInto(name, text_)) return std::nullopt;
+  return checkJsonText(text_);
+}
+
+const std::string& JsonFileScript::script(std::string_view prefix) {
+  script_.clear();
+  appendCallScript(script_, prefix, text_);
+  return script_;
 }

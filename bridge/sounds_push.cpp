@@ -7,11 +7,10 @@ void Controller::loadSoundsIfChanged() {
   // time rather than missed.
   double stamp = data_.mtime("sounds.json");
   if (stamp == soundsStamp) return;
-  auto text = data_.readBytes("sounds.json");
-  if (!text) return;
-  JsonTextCheck check = checkJsonText(*text);
-  if (check == JsonTextCheck::notUtf8) return;  // tried again at the next opening
+  auto check = dataScript_.load(data_, "sounds.json");
+  // Unreadable or not yet UTF-8: tried again at the next opening.
+  if (!check || *check == JsonTextCheck::notUtf8) return;
   soundsStamp = stamp;
-  if (check != JsonTextCheck::valid) return;
-  web->evaluate(callScript("Tallo.setData(", *text));
+  if (*check != JsonTextCheck::valid) return;
+  web->evaluate(dataScript_.script("Tallo.setData("));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "bridge/json_text.h"
 #include "exchange/exchange_files.h"
 #include "platform/platform.h"
 
@@ -85,4 +86,5 @@ class Controller : public std::enable_shared_from_this<Controller> {
   platform::Platform& platform_;
   const Settings& settings_;
   DataDir data_;
+  JsonFileScript dataScript_;  // "sounds.json" and "online.json" into the page
 };

@@ -29,6 +29,13 @@ class DataDir {
   double mtime(std::string_view name) const;
   // The whole file as bytes; nothing when it cannot be read.
   std::optional<std::string> readBytes(std::string_view name) const;
+  // The same into a buffer kept by the caller, which keeps its memory
+  // between reads. At least kReadSlack initialised bytes stay allocated
+  // past the end, so that SIMD parsers may read ahead. False when the file
+  // cannot be read.
+  bool readInto(std::string_view name, std::string& bytes) const;
+
+  static constexpr size_t kReadSlack = 64;
 
  private:
   std::string directory_;

@@ -29,7 +29,6 @@ void Controller::pollOnline() {
   // Stamped before reading: a file that cannot be used waits for its next
   // change instead of being read on every tick.
   onlineStamp = stamp;
-  auto text = data_.readBytes("online.json");
-  if (!text || checkJsonText(*text) != JsonTextCheck::valid) return;
-  web->evaluate(callScript("Tallo.setOnline && Tallo.setOnline(", *text));
+  if (dataScript_.load(data_, "online.json") != JsonTextCheck::valid) return;
+  web->evaluate(dataScript_.script("Tallo.setOnline && Tallo.setOnline("));
 }
