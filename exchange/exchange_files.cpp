@@ -59,23 +59,36 @@ void DataDir::writeAtomic(std::string_view name, const nlohmann::json& value) co
   std::rename(temporary.c_str(), target.c_str());
 }
 
-std::optional<std::string> DataDir::readBytes(std::string_view name) const {
+bool DataDir::readInto(std::string_view name, std::string& bytes) const {
   int fd = ::open(dataPath(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
+  if (fd < 0) return false;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[65536];
-  ssize_t got;
-  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
-  ::close(fd);
-  if (got < 0) return std::nullopt;
+  size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? size_t(info.st_size) : 0;
+  size_t used = 0;
+  bytes.resize(expected + kReadSlack);
+  for (;;) {
+    if (used + kReadSlack == bytes.size()) bytes.resize(bytes.size() * 2);  // the file grew
+    ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - kReadSlack - used);
+    if (got <= 0) {
+      ::close(fd);
+      bytes.resize(used);
+      return got == 0;
+    }
+    used += size_t(got);
+  }
+}
+
+std::optional<std::string> DataDir::readBytes(std::string_view name) const {
+  std::string bytes;
+  if (!readInto(name, bytes)) return std::nullopt;
   return bytes;
 }
 
 std::optional<nlohmann::json> DataDir::readJSON(std::string_view name) const {
   auto bytes = readBytes(name);
-  if (!bytes) return std::nullopt;
+  // The parser takes a NUL byte for the end of its input and would accept
+  // an object followed by garbage; no JSON text holds a raw NUL.
+  if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
   auto value = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
   if (!value.is_object()) return std::nullopt;
   return value;
