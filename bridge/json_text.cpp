@@ -1,5 +1,6 @@
 #include "bridge/json_text.h"
 
+#include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include <cstdint>
@@ -7,12 +8,27 @@
 
 static_assert(DataDir::kReadSlack >= simdjson::SIMDJSON_PADDING);
 
+namespace {
+
+// simdjson refuses some valid text: integers beyond 64 bits and nesting
+// deeper than its limit. The slower strict parser has the
+// last word on those; it would stop at a NUL byte, which no JSON text holds.
+bool acceptedBeyondSimdjsonLimits(simdjson::error_code error, const std::string& text) {
+  if (error != simdjson::NUMBER_ERROR && error != simdjson::DEPTH_ERROR) return false;
+  return text.find('\0') == std::string::npos && nlohmann::json::accept(text);
+}
+
+}  // namespace
+
 JsonTextCheck checkJsonText(const std::string& text) {
   if (!simdjson::validate_utf8(text.data(), text.size())) return JsonTextCheck::notUtf8;
   static simdjson::dom::parser parser;
   bool padded = text.capacity() >= text.size() + simdjson::SIMDJSON_PADDING;
-  auto document = parser.parse(text.data(), text.size(), /*realloc_if_needed=*/!padded);
-  return document.error() == simdjson::SUCCESS ? JsonTextCheck::valid : JsonTextCheck::notJson;
+  auto error = parser.parse(text.data(), text.size(), /*realloc_if_needed=*/!padded).error();
+  if (error == simdjson::SUCCESS || acceptedBeyondSimdjsonLimits(error, text)) {
+    return JsonTextCheck::valid;
+  }
+  return JsonTextCheck::notJson;
 }
 
 namespace {

@@ -1,0 +1,151 @@
+#include "platform/linux/linux_panel.h"
+
+#include <gdk/gdkx.h>
+
+#include <cmath>
+
+#include "platform/linux/linux_coordinates.h"
+#include "platform/linux/linux_panel_shape.h"
+#include "platform/linux/linux_screens.h"
+
+namespace platform::linux_panel {
+
+namespace {
+
+int pixels(double points) { return int(std::lround(points)); }
+
+}  // namespace
+
+LinuxPanel::LinuxPanel(Size contentSize, PanelEvents events,
+                       std::shared_ptr<PendingUserTime> pressTime)
+    : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      events_(std::move(events)),
+      pressTime_(std::move(pressTime)) {
+  configureWindow();
+  connectSignals();
+  setFrame({{0, 0}, contentSize});
+  gtk_widget_realize(window_);
+}
+
+LinuxPanel::~LinuxPanel() {
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(window_);
+}
+
+// A toplevel rather than a popup (override-redirect): window managers keep a
+// popup out of their focus, keep-above and workspace handling, and openbox
+// then clears _NET_ACTIVE_WINDOW. The utility hint is one they all focus.
+void LinuxPanel::configureWindow() {
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_decorated(window, FALSE);
+  gtk_window_set_resizable(window, FALSE);
+  gtk_window_set_keep_above(window, TRUE);
+  gtk_window_stick(window);
+  gtk_window_set_skip_taskbar_hint(window, TRUE);
+  gtk_window_set_skip_pager_hint(window, TRUE);
+  gtk_window_set_accept_focus(window, TRUE);
+  gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
+  if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_)))
+    gtk_widget_set_visual(window_, rgba);
+  gtk_widget_set_app_paintable(window_, TRUE);
+}
+
+void LinuxPanel::connectSignals() {
+  g_signal_connect(window_, "draw", G_CALLBACK(onDraw), this);
+  g_signal_connect(window_, "size-allocate", G_CALLBACK(onSizeAllocate), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(onMapEvent), this);
+  g_signal_connect(window_, "notify::is-active", G_CALLBACK(onIsActive), this);
+}
+
+void LinuxPanel::setFrame(Rect frame) {
+  frame_ = frame;
+  int width = pixels(frame.size.width), height = pixels(frame.size.height);
+  gtk_widget_set_size_request(window_, width, height);
+  gtk_window_resize(GTK_WINDOW(window_), width, height);
+  moveTo(frame);
+}
+
+void LinuxPanel::setFrameOrigin(Point origin) {
+  frame_.origin = origin;
+  moveTo(frame_);
+}
+
+void LinuxPanel::moveTo(Rect frame) {
+  Rect x11 = linux_coordinates::convert(frame, linux_screens::primaryX11(),
+                                        linux_coordinates::Toward::x11);
+  gtk_window_move(GTK_WINDOW(window_), pixels(x11.origin.x), pixels(x11.origin.y));
+}
+
+bool LinuxPanel::isVisible() const { return gtk_widget_get_visible(window_); }
+
+bool LinuxPanel::isKey() const { return gtk_window_is_active(GTK_WINDOW(window_)); }
+
+void LinuxPanel::orderFrontRegardless() {
+  gtk_widget_show_all(window_);
+  gdk_window_raise(gtk_widget_get_window(window_));
+}
+
+// Window managers with focus-stealing prevention (mutter, KWin) want the time
+// of the user's input; the hot-key press is that input when there was one.
+void LinuxPanel::makeKey() {
+  std::optional<std::uint32_t> pressTime = pressTime_->take();
+  focusRequestTime_ =
+      pressTime ? *pressTime : gdk_x11_get_server_time(gtk_widget_get_window(window_));
+  gtk_window_present_with_time(GTK_WINDOW(window_), *focusRequestTime_);
+}
+
+void LinuxPanel::makeWebViewFirstResponder() {
+  if (GtkWidget* content = gtk_bin_get_child(GTK_BIN(window_))) gtk_widget_grab_focus(content);
+}
+
+// A press that hid the panel is spent: once the user has focused something
+// else, a focus request with that older time would be refused.
+void LinuxPanel::orderOut() {
+  pressTime_->take();
+  focusRequestTime_.reset();
+  gtk_widget_hide(window_);
+}
+
+// X has no window-server shadow to recompute; the shape is what follows the
+// window's outline.
+void LinuxPanel::invalidateShadow() { refreshShape(); }
+
+void LinuxPanel::refreshShape() {
+  linux_panel_shape::updateShape(window_, gtk_widget_get_allocated_width(window_),
+                                 gtk_widget_get_allocated_height(window_));
+}
+
+void LinuxPanel::activeChanged() {
+  if (gtk_window_is_active(GTK_WINDOW(window_))) {
+    hadFocus_ = true;
+    focusRequestTime_.reset();
+    return;
+  }
+  if (!hadFocus_) return;
+  hadFocus_ = false;
+  if (events_.didResignKey) events_.didResignKey();
+}
+
+gboolean LinuxPanel::onDraw(GtkWidget*, cairo_t* cr, gpointer) {
+  linux_panel_shape::clearToTransparent(cr);
+  return FALSE;
+}
+
+void LinuxPanel::onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self) {
+  static_cast<LinuxPanel*>(self)->refreshShape();
+}
+
+// Presenting a window that is not mapped yet only maps it; with no window
+// manager nothing else gives it the focus, so it is asked for again here.
+gboolean LinuxPanel::onMapEvent(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* panel = static_cast<LinuxPanel*>(self);
+  if (panel->focusRequestTime_)
+    gtk_window_present_with_time(GTK_WINDOW(panel->window_), *panel->focusRequestTime_);
+  return FALSE;
+}
+
+void LinuxPanel::onIsActive(GObject*, GParamSpec*, gpointer self) {
+  static_cast<LinuxPanel*>(self)->activeChanged();
+}
+
+}  // namespace platform::linux_panel

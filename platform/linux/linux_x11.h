@@ -1,0 +1,25 @@
+#pragma once
+
+// The Xlib connection GDK opened, shared by every part of this back-end so
+// that our requests and GDK's are ordered on one connection.
+
+#include <X11/Xlib.h>
+
+namespace platform::linux_x11 {
+
+Display* display();
+Window rootWindow();
+
+void pushErrorTrap();
+int popErrorTrap();  // waits for the server's answers; the first error's code, or 0
+
+// Runs requests whose failure (a window that vanished, a key another client
+// holds) is expected; returns the X error code, 0 when all went well.
+template <typename Requests>
+int withErrorTrap(Requests requests) {
+  pushErrorTrap();
+  requests();
+  return popErrorTrap();
+}
+
+}  // namespace platform::linux_x11

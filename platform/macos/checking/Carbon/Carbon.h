@@ -1,0 +1,46 @@
+#pragma once
+
+// The part of Carbon's Event Manager that the macOS back-end uses: global
+// hot keys and the handler that receives their presses. Written from Apple's
+// public documentation so that the back-end can be checked for syntax and
+// types where there is no macOS SDK; never built. Each declaration has the
+// real framework's signature; constants carry the real values.
+
+#include <MacTypes.h>
+
+typedef struct OpaqueEventTargetRef* EventTargetRef;
+typedef struct OpaqueEventHandlerRef* EventHandlerRef;
+typedef struct OpaqueEventHandlerCallRef* EventHandlerCallRef;
+typedef struct OpaqueEventRef* EventRef;
+typedef struct OpaqueEventHotKeyRef* EventHotKeyRef;
+
+struct EventTypeSpec {
+  OSType eventClass;
+  UInt32 eventKind;
+};
+typedef struct EventTypeSpec EventTypeSpec;
+
+struct EventHotKeyID {
+  OSType signature;
+  UInt32 id;
+};
+typedef struct EventHotKeyID EventHotKeyID;
+
+enum { kEventClassKeyboard = 'keyb' };
+enum { kEventHotKeyPressed = 5, kEventHotKeyReleased = 6 };
+
+typedef OSStatus (*EventHandlerProcPtr)(EventHandlerCallRef inHandlerCallRef, EventRef inEvent,
+                                        void* inUserData);
+typedef EventHandlerProcPtr EventHandlerUPP;
+
+extern "C" {
+EventTargetRef GetApplicationEventTarget(void);
+OSStatus InstallEventHandler(EventTargetRef inTarget, EventHandlerUPP inHandler,
+                             ItemCount inNumTypes, const EventTypeSpec* inList, void* inUserData,
+                             EventHandlerRef* outRef);
+OSStatus RemoveEventHandler(EventHandlerRef inHandlerRef);
+OSStatus RegisterEventHotKey(UInt32 inHotKeyCode, UInt32 inHotKeyModifiers,
+                             EventHotKeyID inHotKeyID, EventTargetRef inTarget,
+                             OptionBits inOptions, EventHotKeyRef* outRef);
+OSStatus UnregisterEventHotKey(EventHotKeyRef inHotKey);
+}

@@ -1,0 +1,121 @@
+#include "platform/macos/macos_panel.h"
+
+#import <QuartzCore/QuartzCore.h>
+
+#include <utility>
+
+#include "platform/macos/macos_geometry.h"
+
+// A borderless window refuses the keyboard unless it says otherwise; the
+// page needs the keyboard, but the panel must never become the main window.
+@interface TalloPanel : NSPanel
+@end
+
+@implementation TalloPanel
+
+- (BOOL)canBecomeKeyWindow {
+  return YES;
+}
+
+- (BOOL)canBecomeMainWindow {
+  return NO;
+}
+
+@end
+
+@interface TalloPanelDelegate : NSObject <NSWindowDelegate>
+- (instancetype)initWithEvents:(platform::PanelEvents)events;
+@end
+
+@implementation TalloPanelDelegate {
+  platform::PanelEvents _events;
+}
+
+- (instancetype)initWithEvents:(platform::PanelEvents)events {
+  if ((self = [super init])) _events = std::move(events);
+  return self;
+}
+
+- (void)windowDidResignKey:(NSNotification*)notification {
+  if (_events.didResignKey) _events.didResignKey();
+}
+
+@end
+
+namespace platform::macos_panel {
+
+namespace {
+
+constexpr CGFloat kCornerRadius = 16;
+
+}  // namespace
+
+void roundCorners(NSView* view) {
+  view.wantsLayer = YES;
+  view.layer.cornerRadius = kCornerRadius;
+  view.layer.masksToBounds = YES;
+}
+
+MacosPanel::MacosPanel(Size contentSize, PanelEvents events)
+    : panel_([[TalloPanel alloc]
+          initWithContentRect:NSMakeRect(0, 0, contentSize.width, contentSize.height)
+                    styleMask:NSWindowStyleMaskNonactivatingPanel
+                      backing:NSBackingStoreBuffered
+                        defer:NO]),
+      delegate_([[TalloPanelDelegate alloc] initWithEvents:std::move(events)]) {
+  configureWindow();
+  roundCorners(panel_.contentView);
+}
+
+MacosPanel::~MacosPanel() { [panel_ orderOut:nil]; }
+
+// Transient and full-screen auxiliary: the panel floats over whatever Space
+// or full-screen window is in front, and Mission Control leaves it out.
+void MacosPanel::configureWindow() {
+  panel_.level = NSFloatingWindowLevel;
+  panel_.floatingPanel = YES;
+  panel_.hidesOnDeactivate = NO;
+  panel_.becomesKeyOnlyIfNeeded = NO;
+  panel_.backgroundColor = NSColor.clearColor;
+  panel_.opaque = NO;
+  panel_.hasShadow = YES;
+  panel_.movableByWindowBackground = NO;  // the page moves the panel itself
+  panel_.collectionBehavior = NSWindowCollectionBehaviorCanJoinAllSpaces |
+                              NSWindowCollectionBehaviorTransient |
+                              NSWindowCollectionBehaviorFullScreenAuxiliary;
+  panel_.delegate = delegate_;
+}
+
+NSRect MacosPanel::contentBounds() const { return panel_.contentView.bounds; }
+
+void MacosPanel::embed(NSView* view) {
+  [panel_.contentView addSubview:view];
+  content_ = view;
+}
+
+Rect MacosPanel::frame() const { return macos_geometry::rectOf(panel_.frame); }
+
+void MacosPanel::setFrame(Rect frame) {
+  [panel_ setFrame:macos_geometry::nsRect(frame) display:YES];
+}
+
+void MacosPanel::setFrameOrigin(Point origin) {
+  [panel_ setFrameOrigin:macos_geometry::nsPoint(origin)];
+}
+
+bool MacosPanel::isVisible() const { return panel_.visible; }
+
+bool MacosPanel::isKey() const { return panel_.keyWindow; }
+
+void MacosPanel::orderFrontRegardless() { [panel_ orderFrontRegardless]; }
+
+void MacosPanel::makeKey() { [panel_ makeKeyWindow]; }
+
+void MacosPanel::makeWebViewFirstResponder() { [panel_ makeFirstResponder:content_]; }
+
+void MacosPanel::orderOut() { [panel_ orderOut:nil]; }
+
+// The shadow follows the panel's outline, which the page's content draws.
+void MacosPanel::invalidateShadow() { [panel_ invalidateShadow]; }
+
+}  // namespace platform::macos_panel

@@ -1,0 +1,102 @@
+// The macOS back-end: AppKit for the application, the panel, screens, mouse
+// and workspace, WebKit for the page, and the Carbon Event Manager for the
+// global hot key.
+
+#import <AppKit/AppKit.h>
+#include <unistd.h>
+
+#include "platform/macos/macos_hot_key.h"
+#include "platform/macos/macos_main_loop.h"
+#include "platform/macos/macos_mouse.h"
+#include "platform/macos/macos_panel.h"
+#include "platform/macos/macos_screens.h"
+#include "platform/macos/macos_strings.h"
+#include "platform/macos/macos_web_view.h"
+#include "platform/macos/macos_workspace.h"
+#include "platform/native.h"
+#include "platform/posix/posix_process.h"
+
+namespace platform {
+
+namespace {
+
+class MacosPlatform : public Platform {
+ public:
+  // No Dock icon and no menu bar, yet the panel may be shown.
+  void setAccessoryPolicy() override {
+    [NSApp setActivationPolicy:NSApplicationActivationPolicyAccessory];
+  }
+  void run() override { [NSApp run]; }
+
+  std::unique_ptr<Panel> createPanel(Size contentSize, PanelEvents events) override {
+    return std::make_unique<macos_panel::MacosPanel>(contentSize, std::move(events));
+  }
+  // Every panel is one this back-end made.
+  std::unique_ptr<WebView> createWebView(Panel& panel, const WebViewConfig& config,
+                                         WebViewEvents events) override {
+    return std::make_unique<macos_web_view::MacosWebView>(
+        static_cast<macos_panel::MacosPanel&>(panel), config, std::move(events));
+  }
+
+  std::vector<Screen> screens() const override { return macos_screens::screens(); }
+  std::optional<Screen> mainScreen() const override { return macos_screens::mainScreen(); }
+  Point mouseLocation() const override { return macos_mouse::location(); }
+  unsigned pressedMouseButtons() const override { return macos_mouse::pressedButtons(); }
+  std::optional<MonitorId> addLocalMouseMonitor(
+      std::vector<MouseEventType> types, std::function<void(MouseEventType)> handler) override {
+    return mouseMonitors_.add(types, std::move(handler));
+  }
+  void removeMonitor(MonitorId monitor) override { mouseMonitors_.remove(monitor); }
+
+  std::optional<HotKeyId> registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers) override {
+    return hotKeys_.add(keyCode, modifiers);
+  }
+  void unregisterHotKey(HotKeyId hotKey) override { hotKeys_.remove(hotKey); }
+  void installHotKeyHandler(std::function<void()> handler) override {
+    hotKeys_.setHandler(std::move(handler));
+  }
+
+  std::optional<RunningApp> frontApplication() const override {
+    return workspace_.frontApplication();
+  }
+  void observeActivations(std::function<void(std::optional<RunningApp>)> handler) override {
+    workspace_.observeActivations(std::move(handler));
+  }
+
+  void scheduleRepeating(double seconds, std::function<void()> block) override {
+    macos_main_loop::scheduleRepeating(seconds, std::move(block));
+  }
+  void runAfter(double seconds, std::function<void()> block) override {
+    macos_main_loop::runAfter(seconds, std::move(block));
+  }
+  void postToMain(std::function<void()> block) override {
+    macos_main_loop::postToMain(std::move(block));
+  }
+  double now() const override { return [NSDate date].timeIntervalSince1970; }
+
+  std::int64_t processId() const override { return posix::processId(); }
+  bool canSignal(std::int64_t pid) const override { return posix::canSignal(pid); }
+  // launchd, process 1, takes in every orphan.
+  bool launchingParentGone() const override { return getppid() == 1; }
+  [[noreturn]] void exitProcess() override { posix::exitNow(); }
+  std::string currentDirectory() const override {
+    return macos_strings::fromNSString(NSFileManager.defaultManager.currentDirectoryPath);
+  }
+  std::string temporaryDirectory() const override {
+    return macos_strings::fromNSString(NSTemporaryDirectory());
+  }
+
+ private:
+  macos_hot_key::HotKeys hotKeys_;
+  macos_workspace::Workspace workspace_;
+  macos_mouse::LocalMonitors mouseMonitors_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> createNativePlatform() {
+  [NSApplication sharedApplication];  // sets NSApp, which windows need from the start
+  return std::make_unique<MacosPlatform>();
+}
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#include "platform/macos/macos_web_view.h"
+
+#include <utility>
+
+#include "platform/macos/macos_script_result.h"
+#include "platform/macos/macos_strings.h"
+
+// Hands the page's messages and finished loads to the helper.
+@interface TalloWebViewDelegate : NSObject <WKScriptMessageHandler, WKNavigationDelegate>
+- (instancetype)initWithEvents:(platform::WebViewEvents)events;
+@end
+
+@implementation TalloWebViewDelegate {
+  platform::WebViewEvents _events;
+}
+
+- (instancetype)initWithEvents:(platform::WebViewEvents)events {
+  if ((self = [super init])) _events = std::move(events);
+  return self;
+}
+
+- (void)userContentController:(WKUserContentController*)userContentController
+      didReceiveScriptMessage:(WKScriptMessage*)message {
+  if (_events.scriptMessage)
+    _events.scriptMessage(platform::macos_script_result::messageBodyJson(message.body));
+}
+
+// Only a load that succeeded arrives here; a failed one has its own call.
+- (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
+  if (_events.didFinishNavigation) _events.didFinishNavigation();
+}
+
+@end
+
+namespace platform::macos_web_view {
+
+namespace {
+
+using Png = std::vector<std::uint8_t>;
+
+WKWebViewConfiguration* configurationFor(const WebViewConfig& config,
+                                         id<WKScriptMessageHandler> handler) {
+  WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
+  [configuration.userContentController
+      addScriptMessageHandler:handler
+                         name:macos_strings::toNSString(config.messageHandler)];
+  // Outside WebKit's published interface: a page loaded from a file may read
+  // other files, such as the sound previews.
+  [configuration.preferences setValue:@YES forKey:@"allowFileAccessFromFileURLs"];
+  // The page plays sound without waiting for a click.
+  configuration.mediaTypesRequiringUserActionForPlayback = WKAudiovisualMediaTypeNone;
+  return configuration;
+}
+
+// WebKit's snapshot is an NSImage; PNG goes through its TIFF form.
+std::optional<Png> pngOf(NSImage* image) {
+  NSData* tiff = image.TIFFRepresentation;
+  NSBitmapImageRep* bitmap = tiff ? [NSBitmapImageRep imageRepWithData:tiff] : nil;
+  NSData* png = [bitmap representationUsingType:NSBitmapImageFileTypePNG properties:@{}];
+  if (!png) return std::nullopt;
+  const auto* bytes = static_cast<const std::uint8_t*>(png.bytes);
+  return Png(bytes, bytes + png.length);
+}
+
+}  // namespace
+
+MacosWebView::MacosWebView(macos_panel::MacosPanel& panel, const WebViewConfig& config,
+                           WebViewEvents events)
+    : delegate_([[TalloWebViewDelegate alloc] initWithEvents:std::move(events)]) {
+  WKWebViewConfiguration* configuration = configurationFor(config, delegate_);
+  contentController_ = configuration.userContentController;
+  webView_ = [[WKWebView alloc] initWithFrame:panel.contentBounds() configuration:configuration];
+  configureView(config.inspectable);
+  panel.embed(webView_);
+}
+
+// The content controller keeps its message handler, and with it the
+// helper's callbacks, until it is told otherwise.
+MacosWebView::~MacosWebView() {
+  [contentController_ removeAllScriptMessageHandlers];
+  [webView_ removeFromSuperview];
+}
+
+void MacosWebView::configureView(bool inspectable) {
+  webView_.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
+  // Outside WebKit's published interface: without it the view paints an
+  // opaque background over the panel's clear one and its rounded corners.
+  [webView_ setValue:@NO forKey:@"drawsBackground"];
+  webView_.navigationDelegate = delegate_;
+  macos_panel::roundCorners(webView_);
+  if (@available(macOS 13.3, *)) webView_.inspectable = inspectable;
+}
+
+// The page may read any file, not only those beside it.
+void MacosWebView::loadFile(const std::string& path) {
+  [webView_ loadFileURL:[NSURL fileURLWithPath:macos_strings::toNSString(path)]
+      allowingReadAccessToURL:[NSURL fileURLWithPath:@"/"]];
+}
+
+void MacosWebView::evaluate(const std::string& script) {
+  [webView_ evaluateJavaScript:macos_strings::toNSString(script) completionHandler:nil];
+}
+
+void MacosWebView::evaluate(const std::string& script, std::function<void(EvalResult)> done) {
+  [webView_ evaluateJavaScript:macos_strings::toNSString(script)
+             completionHandler:^(id value, NSError* error) {
+               done(macos_script_result::evalResultOf(value, error));
+             }];
+}
+
+void MacosWebView::snapshotPng(std::function<void(std::optional<Png>)> done) {
+  [webView_ takeSnapshotWithConfiguration:nil
+                        completionHandler:^(NSImage* image, NSError*) {
+                          done(pngOf(image));
+                        }];
+}
+
+}  // namespace platform::macos_web_view

@@ -1,0 +1,39 @@
+#include "support/extension.h"
+
+#include <utility>
+
+#include "support/files.h"
+#include "support/wait.h"
+
+namespace e2e {
+
+Extension::Extension(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+
+std::optional<nlohmann::json> Extension::announcement() const { return read("helper.json"); }
+
+std::optional<nlohmann::json> Extension::awaitAnnouncement(
+    std::chrono::milliseconds timeout) const {
+  std::optional<nlohmann::json> found;
+  waitUntil([&] { return (found = announcement()).has_value(); }, timeout);
+  return found;
+}
+
+std::optional<nlohmann::json> Extension::command() const { return read("cmd.json"); }
+
+std::optional<nlohmann::json> Extension::search() const { return read("search.json"); }
+
+void Extension::writeStatus(const nlohmann::json& status) const { write("status.json", status); }
+
+void Extension::writeSounds(const nlohmann::json& sounds) const { write("sounds.json", sounds); }
+
+void Extension::writeOnline(const nlohmann::json& online) const { write("online.json", online); }
+
+std::optional<nlohmann::json> Extension::read(const char* name) const {
+  return readJsonFile(dataDir_ / name);
+}
+
+void Extension::write(const char* name, const nlohmann::json& value) const {
+  writeFileWhole(dataDir_ / name, value.dump());
+}
+
+}  // namespace e2e

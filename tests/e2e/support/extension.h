@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace e2e {
+
+// Plays the host extension's side of the data directory: reads what the
+// helper writes there and writes, whole, what the extension would.
+class Extension {
+ public:
+  explicit Extension(std::filesystem::path dataDir);
+
+  // "helper.json": the helper's pid and hot key.
+  std::optional<nlohmann::json> announcement() const;
+  // The announcement, once the helper has written it; nothing at the timeout.
+  std::optional<nlohmann::json> awaitAnnouncement(std::chrono::milliseconds timeout) const;
+  std::optional<nlohmann::json> command() const;  // "cmd.json"
+  std::optional<nlohmann::json> search() const;   // "search.json"
+
+  void writeStatus(const nlohmann::json& status) const;
+  void writeSounds(const nlohmann::json& sounds) const;
+  void writeOnline(const nlohmann::json& online) const;
+
+ private:
+  std::optional<nlohmann::json> read(const char* name) const;
+  void write(const char* name, const nlohmann::json& value) const;
+
+  std::filesystem::path dataDir_;
+};
+
+}  // namespace e2e

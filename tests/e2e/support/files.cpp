@@ -1,0 +1,75 @@
+#include "support/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace e2e {
+namespace {
+
+std::optional<timespec> modificationTime(const std::filesystem::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return info.st_mtim;
+}
+
+bool isAfter(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// One millisecond: well above the resolution of a stamp read as a double
+// number of seconds since 1970, so the helper sees the two times differ.
+timespec oneStepAfter(timespec time) {
+  time.tv_nsec += 1'000'000;
+  if (time.tv_nsec >= 1'000'000'000) {
+    time.tv_nsec -= 1'000'000'000;
+    ++time.tv_sec;
+  }
+  return time;
+}
+
+void moveModificationTimePast(const std::filesystem::path& path, const timespec& previous) {
+  const auto current = modificationTime(path);
+  if (!current || isAfter(*current, previous)) return;
+  const timespec times[2] = {{0, UTIME_OMIT}, oneStepAfter(previous)};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+    throw std::system_error(errno, std::generic_category(), "utimensat " + path.string());
+  }
+}
+
+}  // namespace
+
+void writeFileWhole(const std::filesystem::path& path, std::string_view content) {
+  const auto previous = modificationTime(path);
+  const std::filesystem::path temporary = path.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
+  }
+  std::filesystem::rename(temporary, path);
+  if (previous) moveModificationTimePast(path, *previous);
+}
+
+std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& path) {
+  if (!fileExists(path)) return std::nullopt;
+  auto value = nlohmann::json::parse(readTextFile(path), nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+std::string readTextFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool fileExists(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+}  // namespace e2e

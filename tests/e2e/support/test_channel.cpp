@@ -1,0 +1,68 @@
+#include "support/test_channel.h"
+
+#include <atomic>
+#include <utility>
+
+#include "support/files.h"
+#include "support/wait.h"
+
+namespace e2e {
+namespace {
+
+// Unique across every channel of the test process, so that a reply left
+// over from an earlier command can never pass for the awaited one.
+std::int64_t freshId() {
+  static std::atomic<std::int64_t> last{0};
+  return ++last;
+}
+
+bool isReplyTo(const std::optional<nlohmann::json>& reply, const nlohmann::json& id) {
+  return reply && reply->is_object() && reply->contains("id") && reply->at("id") == id;
+}
+
+}  // namespace
+
+TestChannel::TestChannel(std::filesystem::path dataDir, std::chrono::milliseconds replyTimeout)
+    : dataDir_(std::move(dataDir)), replyTimeout_(replyTimeout) {}
+
+std::optional<nlohmann::json> TestChannel::send(nlohmann::json command) {
+  const nlohmann::json id = freshId();
+  command["id"] = id;
+  writeFileWhole(dataDir_ / "test.json", command.dump());
+  return awaitReply(id);
+}
+
+std::optional<nlohmann::json> TestChannel::show(double x, double y) {
+  return send({{"do", "show"}, {"x", x}, {"y", y}});
+}
+
+std::optional<nlohmann::json> TestChannel::hide() { return send({{"do", "hide"}}); }
+
+std::optional<nlohmann::json> TestChannel::toggle() { return send({{"do", "toggle"}}); }
+
+std::optional<nlohmann::json> TestChannel::state() { return send({{"do", "state"}}); }
+
+std::optional<nlohmann::json> TestChannel::eval(const std::string& js) {
+  return send({{"do", "eval"}, {"js", js}});
+}
+
+std::optional<nlohmann::json> TestChannel::snap(std::optional<std::filesystem::path> path) {
+  nlohmann::json command = {{"do", "snap"}};
+  if (path) command["path"] = path->string();
+  return send(std::move(command));
+}
+
+std::optional<nlohmann::json> TestChannel::awaitReply(const nlohmann::json& id) const {
+  std::optional<nlohmann::json> reply;
+  waitUntil(
+      [&] {
+        auto candidate = readJsonFile(dataDir_ / "test-out.json");
+        if (!isReplyTo(candidate, id)) return false;
+        reply = std::move(candidate);
+        return true;
+      },
+      replyTimeout_);
+  return reply;
+}
+
+}  // namespace e2e

@@ -1,0 +1,143 @@
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "linux_test_support.h"
+#include "platform/native.h"
+#include "platform/posix/posix_process.h"
+
+namespace {
+
+using linux_test::pumpFor;
+using linux_test::pumpUntil;
+using linux_test::sharedPlatform;
+using Clock = std::chrono::steady_clock;
+
+TEST(LinuxMainLoop, RunAfterFiresOnceNoSoonerThanAsked) {
+  int calls = 0;
+  auto start = Clock::now();
+  Clock::time_point firedAt;
+  sharedPlatform().runAfter(0.05, [&] {
+    ++calls;
+    firedAt = Clock::now();
+  });
+  ASSERT_TRUE(pumpUntil([&] { return calls > 0; }, 2));
+  EXPECT_GE(firedAt - start, std::chrono::milliseconds(50));
+  pumpFor(0.15);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(LinuxMainLoop, ScheduleRepeatingKeepsFiring) {
+  auto calls = std::make_shared<int>(0);
+  sharedPlatform().scheduleRepeating(0.02, [calls] { ++*calls; });
+  EXPECT_TRUE(pumpUntil([&] { return *calls >= 3; }, 2));
+}
+
+TEST(LinuxMainLoop, PostToMainRunsLaterOnTheMainThread) {
+  std::thread::id mainThread = std::this_thread::get_id();
+  bool ranFromMain = false;
+  sharedPlatform().postToMain([&] { ranFromMain = true; });
+  EXPECT_FALSE(ranFromMain);  // never inside the call itself
+  EXPECT_TRUE(pumpUntil([&] { return ranFromMain; }, 2));
+
+  std::optional<std::thread::id> ranOn;
+  std::thread worker(
+      [&] { sharedPlatform().postToMain([&] { ranOn = std::this_thread::get_id(); }); });
+  worker.join();
+  EXPECT_TRUE(pumpUntil([&] { return ranOn.has_value(); }, 2));
+  EXPECT_EQ(ranOn, mainThread);
+}
+
+TEST(LinuxProcess, NowIsWallClockSecondsWithAFraction) {
+  double now = sharedPlatform().now();
+  EXPECT_NEAR(now, double(std::time(nullptr)), 2.0);
+  pumpFor(0.01);
+  double later = sharedPlatform().now();
+  EXPECT_GT(later, now);
+  EXPECT_LT(later - now, 1.0);  // finer than whole seconds
+}
+
+TEST(LinuxProcess, ProcessFacts) {
+  platform::Platform& platform = sharedPlatform();
+  EXPECT_EQ(platform.processId(), getpid());
+  EXPECT_TRUE(platform.canSignal(getpid()));
+  EXPECT_TRUE(platform.canSignal(getppid()));
+  EXPECT_FALSE(platform.canSignal(INT_MAX));
+  EXPECT_FALSE(platform.launchingParentGone());
+  char cwd[PATH_MAX];
+  ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+  EXPECT_EQ(platform.currentDirectory(), cwd);
+}
+
+TEST(LinuxProcess, TemporaryDirectoryPrefersTheRuntimeDirectory) {
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  std::string savedValue = saved ? saved : "";
+  setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
+  EXPECT_EQ(sharedPlatform().temporaryDirectory(), "/run/user/4242");
+  setenv("XDG_RUNTIME_DIR", "", 1);
+  EXPECT_EQ(sharedPlatform().temporaryDirectory(), g_get_tmp_dir());
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(sharedPlatform().temporaryDirectory(), g_get_tmp_dir());
+  if (saved) setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+}
+
+TEST(LinuxProcess, TerminationEndsTheProcessWithStatusZero) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::exitOnTermination();
+    kill(getpid(), SIGTERM);
+    _exit(3);  // not reached when the handler ends the process
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A grandchild whose parent exits is handed to init or to the nearest
+// subreaper; it reports through a pipe whether it noticed.
+TEST(LinuxProcess, AnOrphanNoticesItsLaunchingParentIsGone) {
+  int toMiddle[2], toTest[2];
+  ASSERT_EQ(pipe(toMiddle), 0);
+  ASSERT_EQ(pipe(toTest), 0);
+  pid_t middle = fork();
+  ASSERT_GE(middle, 0);
+  if (middle == 0) {
+    if (fork() == 0) {
+      platform::posix::LaunchingParent parent;
+      char before = parent.gone() ? 'y' : 'n';
+      write(toMiddle[1], &before, 1);
+      for (int i = 0; i < 200 && !parent.gone(); ++i) usleep(10'000);
+      char after = parent.gone() ? 'y' : 'n';
+      write(toTest[1], &before, 1);
+      write(toTest[1], &after, 1);
+      _exit(0);
+    }
+    char ready;
+    read(toMiddle[0], &ready, 1);
+    _exit(0);
+  }
+  int status;
+  ASSERT_EQ(waitpid(middle, &status, 0), middle);
+  pollfd reply{toTest[0], POLLIN, 0};
+  char seen[2] = {0, 0};
+  for (char& c : seen) {
+    ASSERT_EQ(poll(&reply, 1, 3000), 1);
+    ASSERT_EQ(read(toTest[0], &c, 1), 1);
+  }
+  EXPECT_EQ(seen[0], 'n');  // while the parent lived
+  EXPECT_EQ(seen[1], 'y');  // after it exited
+  for (int fd : {toMiddle[0], toMiddle[1], toTest[0], toTest[1]}) close(fd);
+}
+
+}  // namespace

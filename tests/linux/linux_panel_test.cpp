@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+// After GoogleTest: X.h defines macros (None, Bool) that clash with its names.
+#include <X11/extensions/shape.h>
+
+#include "linux_test_support.h"
+
+namespace {
+
+using linux_test::OtherClient;
+using linux_test::panelGeometry;
+using linux_test::pumpFor;
+using linux_test::pumpUntil;
+using linux_test::sharedPlatform;
+using platform::Panel;
+using platform::Rect;
+
+class LinuxPanelTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::PanelEvents events;
+    events.didResignKey = [this] { ++resignations; };
+    panel = sharedPlatform().createPanel({460, 132}, events);
+  }
+
+  bool waitViewable(bool viewable) {
+    return pumpUntil([&] {
+      auto geometry = panelGeometry(*panel);
+      return geometry && geometry->viewable == viewable;
+    });
+  }
+
+  bool waitGeometry(int x, int y, int width, int height) {
+    return pumpUntil([&] {
+      auto g = panelGeometry(*panel);
+      return g && g->viewable && g->x == x && g->y == y && g->width == width && g->height == height;
+    });
+  }
+
+  void present() {
+    panel->orderFrontRegardless();
+    panel->makeKey();
+  }
+
+  // Whether the window's bounding shape holds the pixel at (x, y) of the window.
+  bool shapeHolds(int x, int y) {
+    int count = 0, ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(other.display(), linux_test::panelXid(*panel),
+                                                 ShapeBounding, &count, &ordering);
+    bool holds = false;
+    for (int i = 0; i < count; ++i) {
+      const XRectangle& r = rectangles[i];
+      holds = holds || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+    }
+    XFree(rectangles);
+    return holds;
+  }
+
+  OtherClient other;
+  std::unique_ptr<Panel> panel;
+  int resignations = 0;
+};
+
+TEST_F(LinuxPanelTest, StartsHiddenWithItsContentSizeAtTheOrigin) {
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(panel->isKey());
+  EXPECT_EQ(panel->frame(), (Rect{{0, 0}, {460, 132}}));
+}
+
+TEST_F(LinuxPanelTest, FrameIsPlacedAtTheConvertedX11Position) {
+  panel->setFrame({{100, 568}, {460, 132}});
+  panel->orderFrontRegardless();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(waitGeometry(100, 200, 460, 132));
+  EXPECT_EQ(panel->frame(), (Rect{{100, 568}, {460, 132}}));
+}
+
+TEST_F(LinuxPanelTest, SetFrameResizesExactlyAndKeepsTheGivenFrame) {
+  panel->setFrame({{100, 568}, {460, 132}});
+  panel->orderFrontRegardless();
+  ASSERT_TRUE(waitGeometry(100, 200, 460, 132));
+  const struct {
+    Rect frame;
+    int x, y, width, height;
+  } cases[] = {{{{100, 400}, {460, 300}}, 100, 200, 460, 300},
+               {{{100, 640}, {460, 60}}, 100, 200, 460, 60},
+               {{{500, 100}, {460, 560}}, 500, 240, 460, 560}};
+  for (const auto& c : cases) {
+    panel->setFrame(c.frame);
+    EXPECT_EQ(panel->frame(), c.frame);
+    EXPECT_TRUE(waitGeometry(c.x, c.y, c.width, c.height)) << c.height;
+  }
+}
+
+TEST_F(LinuxPanelTest, SetFrameOriginMovesAndKeepsTheSize) {
+  panel->setFrame({{100, 400}, {460, 300}});
+  panel->orderFrontRegardless();
+  ASSERT_TRUE(waitGeometry(100, 200, 460, 300));
+  panel->setFrameOrigin({320, 240});
+  EXPECT_EQ(panel->frame(), (Rect{{320, 240}, {460, 300}}));
+  EXPECT_TRUE(waitGeometry(320, 360, 460, 300));
+}
+
+// The corners are cut off the window, so neither the page nor a black fill shows there.
+TEST_F(LinuxPanelTest, RoundedCornersAreCutFromTheShapeAndFollowTheSize) {
+  panel->setFrame({{100, 568}, {460, 132}});
+  panel->orderFrontRegardless();
+  ASSERT_TRUE(waitGeometry(100, 200, 460, 132));
+  ASSERT_TRUE(pumpUntil([&] { return !shapeHolds(0, 0); }));
+  for (auto [x, y] : {std::pair{0, 0}, {459, 0}, {0, 131}, {459, 131}, {2, 2}})
+    EXPECT_FALSE(shapeHolds(x, y)) << x << "," << y;
+  for (auto [x, y] : {std::pair{230, 66}, {16, 0}, {0, 16}, {443, 131}, {459, 66}})
+    EXPECT_TRUE(shapeHolds(x, y)) << x << "," << y;
+
+  panel->setFrame({{100, 400}, {460, 300}});
+  ASSERT_TRUE(waitGeometry(100, 200, 460, 300));
+  EXPECT_TRUE(pumpUntil([&] { return shapeHolds(230, 280) && !shapeHolds(0, 299); }));
+  EXPECT_TRUE(shapeHolds(0, 131));
+}
+
+TEST_F(LinuxPanelTest, MakeKeyTakesTheFocusFromAnotherApplication) {
+  other.focus(other.createWindow({}, {}));
+  present();
+  EXPECT_TRUE(pumpUntil([&] { return panel->isKey(); }));
+  Window focus;
+  int revert;
+  XGetInputFocus(other.display(), &focus, &revert);
+  EXPECT_EQ(focus, linux_test::panelXid(*panel));
+  EXPECT_EQ(resignations, 0);
+}
+
+TEST_F(LinuxPanelTest, LosingTheFocusToAnotherApplicationResignsKeyOnce) {
+  Window otherWindow = other.createWindow({}, {});
+  present();
+  ASSERT_TRUE(pumpUntil([&] { return panel->isKey(); }));
+  other.focus(otherWindow);
+  EXPECT_TRUE(pumpUntil([&] { return resignations > 0; }));
+  pumpFor(0.2);
+  EXPECT_EQ(resignations, 1);
+  EXPECT_FALSE(panel->isKey());
+  EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(LinuxPanelTest, OrderOutResignsKeyAndShownAgainItTakesTheFocusAgain) {
+  present();
+  ASSERT_TRUE(pumpUntil([&] { return panel->isKey(); }));
+  panel->orderOut();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(waitViewable(false));
+  EXPECT_TRUE(pumpUntil([&] { return resignations == 1; }));  // like a key window ordered out
+  EXPECT_FALSE(panel->isKey());
+  present();
+  EXPECT_TRUE(pumpUntil([&] { return panel->isKey(); }));
+}
+
+TEST_F(LinuxPanelTest, ANeverFocusedPanelDoesNotResignKey) {
+  other.focus(other.createWindow({}, {}));
+  panel->orderFrontRegardless();
+  ASSERT_TRUE(waitViewable(true));
+  pumpFor(0.2);
+  EXPECT_FALSE(panel->isKey());
+  panel->orderOut();
+  pumpFor(0.2);
+  EXPECT_EQ(resignations, 0);
+}
+
+TEST_F(LinuxPanelTest, OrderFrontAloneDoesNotTakeTheFocus) {
+  Window otherWindow = other.createWindow({}, {});
+  other.focus(otherWindow);
+  panel->orderFrontRegardless();
+  ASSERT_TRUE(waitViewable(true));
+  pumpFor(0.2);
+  EXPECT_FALSE(panel->isKey());
+  Window focus;
+  int revert;
+  XGetInputFocus(other.display(), &focus, &revert);
+  EXPECT_EQ(focus, otherWindow);
+}
+
+}  // namespace

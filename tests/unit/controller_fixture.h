@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "controller/controller.h"
+#include "platform/fake/fake_platform.h"
+#include "scratch_dir.h"
+
+// A controller on the fake platform, with a scratch data directory. Tests
+// adjust `settings` and `fake` first, then call start().
+class ControllerTest : public testing::Test {
+ protected:
+  ControllerTest();
+
+  void start();
+  // start(), then the page finishes loading.
+  void startLoaded();
+  // Wires the hot key as start-up does: a press only queues the toggle.
+  void installHotKeyToggle();
+
+  // What happened since the last mark.
+  void mark();
+  std::vector<std::string> logSinceMark() const;
+  std::vector<std::string> scriptsSinceMark() const;
+
+  // A file in the data directory.
+  std::string dataFile(std::string_view name) const { return dir.file(name); }
+  std::optional<nlohmann::json> readDataJson(std::string_view name) const;
+
+  ScratchDir dir;
+  Settings settings;
+  platform::fake::FakePlatform fake;
+  std::shared_ptr<Controller> controller;
+
+ private:
+  std::size_t logMark_ = 0;
+  std::size_t scriptMark_ = 0;
+};
+
+// How many times `entry` appears in `entries`.
+std::size_t countOf(const std::vector<std::string>& entries, const std::string& entry);
+// How many entries begin with `prefix`.
+std::size_t countStartingWith(const std::vector<std::string>& entries, const std::string& prefix);

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "controller_fixture.h"
+#include "panel/placement.h"
+
+namespace {
+
+using platform::Point;
+
+using Log = std::vector<std::string>;
+
+const Log kPresentation{"setFrame 64,394 460x132",   "evaluate Tallo.open(null)",
+                        "orderFrontRegardless",      "makeKey",
+                        "makeWebViewFirstResponder", "runAfter 0.05"};
+
+class PresentationTest : public ControllerTest {};
+
+TEST_F(PresentationTest, ShowPlacesOpensAndPresentsInOrder) {
+  startLoaded();
+  controller->show({100, 500}, std::nullopt);
+  EXPECT_EQ(logSinceMark(), kPresentation);
+  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+  EXPECT_TRUE(fake.panel().isVisible());
+  EXPECT_TRUE(fake.panel().isKey());
+  EXPECT_FALSE(controller->pendingShow);
+}
+
+TEST_F(PresentationTest, ShowOnAVisiblePanelOpensItAgain) {
+  startLoaded();
+  controller->show({100, 500}, std::nullopt);
+  mark();
+  controller->show({100, 500}, std::nullopt);
+  EXPECT_EQ(logSinceMark(), kPresentation);
+}
+
+TEST_F(PresentationTest, HideClosesTheVisiblePanel) {
+  startLoaded();
+  controller->show({100, 500}, std::nullopt);
+  mark();
+  controller->hide();
+  EXPECT_EQ(logSinceMark(), (Log{"evaluate Tallo.closed()", "orderOut"}));
+  EXPECT_FALSE(fake.panel().isVisible());
+  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+}
+
+TEST_F(PresentationTest, HideOfAHiddenPanelDoesNothing) {
+  startLoaded();
+  controller->hide();
+  controller->show({100, 500}, std::nullopt);
+  controller->hide();
+  mark();
+  controller->hide();
+  EXPECT_TRUE(logSinceMark().empty());
+}
+
+TEST_F(PresentationTest, LosingKeyStatusHidesOnce) {
+  startLoaded();
+  controller->show({100, 500}, std::nullopt);
+  mark();
+  fake.panel().resignKey();
+  EXPECT_EQ(scriptsSinceMark(), (Log{"Tallo.closed()"}));
+  EXPECT_FALSE(fake.panel().isVisible());
+  fake.panel().resignKey();
+  EXPECT_EQ(scriptsSinceMark(), (Log{"Tallo.closed()"}));
+}
+
+TEST_F(PresentationTest, ShadowIsRefreshedOnceAfterTheDelayEvenWhenHiddenMeanwhile) {
+  startLoaded();
+  controller->show({100, 500}, std::nullopt);
+  fake.advance(0.04);
+  EXPECT_EQ(countOf(fake.log, "invalidateShadow"), 0u);
+  controller->hide();
+  fake.advance(0.02);
+  EXPECT_EQ(countOf(fake.log, "invalidateShadow"), 1u);
+  fake.advance(1);
+  EXPECT_EQ(countOf(fake.log, "invalidateShadow"), 1u);
+}
+
+TEST_F(PresentationTest, ErrorTextReachesThePageAsAStringLiteral) {
+  startLoaded();
+  controller->show({100, 500}, "Couldn't add the sound");
+  EXPECT_EQ(scriptsSinceMark(), (Log{R"(Tallo.open("Couldn't add the sound"))"}));
+}
+
+class ErrorTextTest : public ControllerTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ErrorTextTest, ReachesThePageUnchanged) {
+  startLoaded();
+  controller->show({100, 500}, GetParam());
+  auto scripts = scriptsSinceMark();
+  ASSERT_EQ(scripts.size(), 1u);
+  const std::string prefix = "Tallo.open(";
+  ASSERT_TRUE(scripts[0].starts_with(prefix) && scripts[0].ends_with(")")) << scripts[0];
+  std::string literal = scripts[0].substr(prefix.size(), scripts[0].size() - prefix.size() - 1);
+  EXPECT_EQ(nlohmann::json::parse(literal), GetParam());
+  EXPECT_EQ(literal.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ErrorTextTest,
+                         testing::Values("", "say \"no\"", R"(C:\sounds\a.wav)", "two\nlines",
+                                         "tab\there", std::string("nul\0inside", 10), "\x01\x1f",
+                                         "</script><script>alert(1)</script>", "'); alert(1); ('",
+                                         "Fehler: Datei nicht gefunden – ÄÖÜ 😀",
+                                         "line\u2028separator\u2029paragraph"));
+
+TEST_F(PresentationTest, ShowBeforeTheLoadOnlyPlacesThePanel) {
+  start();
+  controller->show({100, 500}, "lost");
+  EXPECT_EQ(logSinceMark(), (Log{"setFrame 64,394 460x132"}));
+  EXPECT_TRUE(controller->pendingShow);
+  EXPECT_FALSE(fake.panel().isVisible());
+  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+}
+
+TEST_F(PresentationTest, LoadCarriesOutTheDeferredShowAfterPushingTheData) {
+  writeText(dataFile("sounds.json"), R"({"sounds":[]})", 1'600'000'000.0);
+  start();
+  controller->show({100, 500}, "lost");
+  controller->hide();  // a deferred panel is not visible: nothing to hide
+  mark();
+  fake.webView().finishLoading();
+  Log expected{R"(evaluate Tallo.setData({"sounds":[]}))"};
+  expected.insert(expected.end(), kPresentation.begin(), kPresentation.end());
+  EXPECT_EQ(logSinceMark(), expected);
+  EXPECT_FALSE(controller->pendingShow);
+  EXPECT_TRUE(fake.panel().isVisible());
+}
+
+TEST_F(PresentationTest, LatestDeferredPlacementIsTheOneOpened) {
+  start();
+  controller->show({1400, 880}, std::nullopt);
+  controller->show({100, 500}, std::nullopt);
+  fake.webView().finishLoading();
+  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+  EXPECT_EQ(countOf(scriptsSinceMark(), "Tallo.open(null)"), 1u);
+}
+
+TEST_F(PresentationTest, LoadWithoutADeferredShowOpensNothing) {
+  start();
+  fake.webView().finishLoading();
+  EXPECT_EQ(countStartingWith(logSinceMark(), "evaluate Tallo.open"), 0u);
+  EXPECT_FALSE(fake.panel().isVisible());
+}
+
+TEST_F(PresentationTest, PlaceKeepsTheTopEdgeWithoutBoundsOrShadow) {
+  startLoaded();
+  controller->topLeft = {-300, 2000};
+  controller->height = 300;
+  controller->place();
+  EXPECT_EQ(logSinceMark(), (Log{"setFrame -300,1700 460x300"}));
+}
+
+TEST_F(PresentationTest, ReopeningAtTheCornerBringsADraggedPanelBack) {
+  startLoaded();
+  controller->topLeft = {-300, 2000};
+  controller->show(pointForTopLeft(controller->topLeft), std::nullopt);
+  EXPECT_EQ(controller->topLeft, (Point{8, 867}));
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "controller_fixture.h"
+
+namespace {
+
+class SetupTest : public ControllerTest {};
+
+TEST_F(SetupTest, BuildsEverythingInOrderWithoutShowingThePanel) {
+  start();
+  EXPECT_EQ(fake.log, (std::vector<std::string>{
+                          "createPanel 460x132",
+                          "createWebView zad not-inspectable",
+                          "loadFile /ext/tallo.html",
+                          "observeActivations",
+                          "scheduleRepeating 0.15",
+                          "scheduleRepeating 2",
+                      }));
+  EXPECT_FALSE(fake.panel().isVisible());
+  EXPECT_EQ(controller->height, 132);
+  EXPECT_FALSE(controller->pageReady);
+  EXPECT_FALSE(controller->hotKeyRef);
+}
+
+TEST_F(SetupTest, WebViewIsInspectableOnlyInTestMode) {
+  settings.testMode = true;
+  start();
+  ASSERT_TRUE(fake.webViewConfig);
+  EXPECT_TRUE(fake.webViewConfig->inspectable);
+  EXPECT_EQ(fake.webViewConfig->messageHandler, "zad");
+}
+
+struct PagePathCase {
+  std::string extDir;
+  std::string page;
+};
+
+void PrintTo(const PagePathCase& c, std::ostream* os) { *os << c.extDir; }
+
+class PagePathTest : public ControllerTest, public testing::WithParamInterface<PagePathCase> {};
+
+TEST_P(PagePathTest, JoinsTheExtensionDirectoryWithThePageName) {
+  settings.extDir = GetParam().extDir;
+  start();
+  EXPECT_EQ(fake.loadedPage, GetParam().page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, PagePathTest,
+                         testing::Values(PagePathCase{"/ext", "/ext/tallo.html"},
+                                         PagePathCase{"/ext/", "/ext/tallo.html"},
+                                         PagePathCase{"/", "/tallo.html"},
+                                         PagePathCase{"ext dir", "ext dir/tallo.html"},
+                                         PagePathCase{"", "tallo.html"}));
+
+TEST_F(SetupTest, HotKeyIsRegisteredAtOnceWhenAfterEffectsIsInFront) {
+  settings.keyCode = 12;
+  settings.keyMods = 768;
+  fake.front = platform::RunningApp{"com.adobe.AfterEffects", 900};
+  start();
+  EXPECT_EQ(countOf(fake.log, "registerHotKey 12 768"), 1u);
+  EXPECT_TRUE(controller->hotKeyRef);
+  auto registered = std::find(fake.log.begin(), fake.log.end(), "registerHotKey 12 768");
+  auto observed = std::find(fake.log.begin(), fake.log.end(), "observeActivations");
+  auto timer = std::find(fake.log.begin(), fake.log.end(), "scheduleRepeating 0.15");
+  EXPECT_LT(observed, registered);
+  EXPECT_LT(registered, timer);
+}
+
+TEST_F(SetupTest, HotKeyStaysUnregisteredWithAnotherApplicationInFront) {
+  fake.front = platform::RunningApp{"com.apple.finder", 900};
+  start();
+  EXPECT_EQ(countStartingWith(fake.log, "registerHotKey"), 0u);
+}
+
+TEST_F(SetupTest, AnnouncesItselfInHelperJson) {
+  settings.keyCode = 4294967295u;
+  settings.keyMods = 0;
+  fake.pid = 31337;
+  start();
+  auto helper = readDataJson("helper.json");
+  ASSERT_TRUE(helper);
+  EXPECT_EQ(*helper, (nlohmann::json{{"pid", 31337}, {"key", 4294967295u}, {"mods", 0}}));
+  EXPECT_TRUE((*helper)["key"].is_number_integer());
+  EXPECT_FALSE(exists(dataFile("helper.json.tmp")));
+}
+
+TEST_F(SetupTest, MissingDataDirectoryStillCompletesSetUp) {
+  settings.dataDir = dir.file("missing");
+  start();
+  EXPECT_FALSE(exists(settings.dataDir));
+  EXPECT_EQ(countStartingWith(fake.log, "scheduleRepeating"), 2u);
+}
+
+TEST_F(SetupTest, NoTimerFiresBeforeTheClockMoves) {
+  settings.testMode = true;
+  writeText(dataFile("test.json"), R"({"id":1,"do":"state"})", 1'600'000'000.0);
+  fake.launcherGone = true;
+  start();
+  EXPECT_FALSE(exists(dataFile("test-out.json")));
+  fake.advance(0.15);
+  EXPECT_TRUE(exists(dataFile("test-out.json")));
+}
+
+}  // namespace

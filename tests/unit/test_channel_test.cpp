@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "controller_fixture.h"
+
+namespace {
+
+using json = nlohmann::json;
+using platform::Point;
+
+// Every command is written with its own modification time, as a driver
+// writing one command after another would give it.
+class TestChannelTest : public ControllerTest {
+ protected:
+  TestChannelTest() { settings.testMode = true; }
+
+  void command(std::string_view text) {
+    stamp_ += 1;
+    writeText(dataFile("test.json"), text, stamp_);
+  }
+  // The command, carried out by one tick.
+  std::optional<json> run(std::string_view text) {
+    command(text);
+    return tickAndRead();
+  }
+  std::optional<json> tickAndRead() {
+    controller->tick();
+    return reply();
+  }
+  std::optional<json> reply() { return readDataJson("test-out.json"); }
+  double stamp() const { return stamp_; }
+
+ private:
+  double stamp_ = 1'600'000'000.0;
+};
+
+TEST_F(TestChannelTest, NoCommandFileNoReply) {
+  startLoaded();
+  fake.advance(1);
+  EXPECT_FALSE(exists(dataFile("test-out.json")));
+}
+
+TEST_F(TestChannelTest, OutsideTestModeTheFileIsNeverLookedAt) {
+  settings.testMode = false;
+  startLoaded();
+  command(R"({"id":1,"do":"state"})");
+  fake.advance(1);
+  EXPECT_FALSE(exists(dataFile("test-out.json")));
+  EXPECT_EQ(controller->testStamp, 0);
+}
+
+TEST_F(TestChannelTest, StateRepliesWithExactlyItsKeys) {
+  start();
+  EXPECT_EQ(run(R"({"id":7,"do":"state"})"), (json{{"id", 7},
+                                                   {"visible", false},
+                                                   {"key", false},
+                                                   {"hotkey", true},
+                                                   {"frame", "{{0, 0}, {460, 132}}"}}));
+}
+
+TEST_F(TestChannelTest, StateShowsTheFrameAfterAShow) {
+  startLoaded();
+  controller->show({100, 500}, std::nullopt);
+  auto state = run(R"({"id":7,"do":"state"})");
+  ASSERT_TRUE(state);
+  EXPECT_EQ((*state)["frame"], "{{64, 394}, {460, 132}}");
+  EXPECT_EQ((*state)["visible"], true);
+  EXPECT_EQ((*state)["key"], true);
+}
+
+TEST_F(TestChannelTest, HideWithoutIdRepliesWithIdZero) {
+  startLoaded();
+  controller->show({100, 500}, std::nullopt);
+  EXPECT_EQ(run(R"({"do":"hide"})"), (json{{"id", 0}, {"visible", false}}));
+}
+
+class IdTest : public TestChannelTest, public testing::WithParamInterface<json> {};
+
+TEST_P(IdTest, IsCopiedUnchanged) {
+  start();
+  auto answer = run(json{{"id", GetParam()}, {"do", "hide"}}.dump());
+  ASSERT_TRUE(answer);
+  EXPECT_EQ((*answer)["id"], GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, IdTest,
+                         testing::Values(json(7), json("abc"), json(nullptr), json(1.5), json(true),
+                                         json::array({1, "a"}), json{{"a", 1}}, json(-3), json(""),
+                                         json::object()));
+
+class DroppedCommandTest : public TestChannelTest,
+                           public testing::WithParamInterface<std::string> {};
+
+// A parsed command without a usable verb is taken: the same file is not
+// read again until its stamp changes.
+TEST_P(DroppedCommandTest, GetsNoReplyAndIsNotTakenAgain) {
+  start();
+  EXPECT_EQ(run(GetParam()), std::nullopt);
+  EXPECT_EQ(controller->testStamp, stamp());
+  writeText(dataFile("test.json"), R"({"id":2,"do":"state"})", stamp());
+  EXPECT_EQ(tickAndRead(), std::nullopt);
+  setModificationTime(dataFile("test.json"), stamp() + 0.5);
+  auto answer = tickAndRead();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ((*answer)["id"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DroppedCommandTest,
+                         testing::Values(R"({"id":1,"do":"Show"})", R"({"id":1,"do":"jump"})",
+                                         R"({"id":1,"do":"state "})", R"({"id":1})",
+                                         R"({"id":1,"do":5})", R"({"id":1,"do":null})",
+                                         R"({"id":1,"DO":"state"})"));
+
+class UnreadableCommandTest : public TestChannelTest,
+                              public testing::WithParamInterface<std::string> {};
+
+// A file caught half-written is read again on every tick, whatever its
+// stamp, until it parses.
+TEST_P(UnreadableCommandTest, IsReadAgainUntilItParses) {
+  start();
+  EXPECT_EQ(run(GetParam()), std::nullopt);
+  EXPECT_EQ(controller->testStamp, 0);
+  EXPECT_EQ(tickAndRead(), std::nullopt);
+  writeText(dataFile("test.json"), R"({"id":3,"do":"state"})", stamp());
+  auto answer = tickAndRead();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ((*answer)["id"], 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableCommandTest,
+                         testing::Values(R"({"id":3,"do":"sta)", "", R"(["state"])", R"("state")"));
+
+TEST_F(TestChannelTest, LeftOverCommandIsCarriedOutOnTheFirstTick) {
+  command(R"({"id":9,"do":"state"})");
+  start();
+  fake.advance(0.15);
+  auto answer = reply();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ((*answer)["id"], 9);
+}
+
+TEST_F(TestChannelTest, ShowBeforeTheLoadOnlyDefers) {
+  start();
+  EXPECT_EQ(run(R"({"id":1,"do":"show"})"), (json{{"id", 1}, {"visible", false}, {"key", false}}));
+  EXPECT_TRUE(controller->pendingShow);
+  EXPECT_EQ(controller->topLeft, (Point{364, 626}));
+}
+
+TEST_F(TestChannelTest, ShowAfterTheLoadOpensAtThePoint) {
+  startLoaded();
+  EXPECT_EQ(run(R"({"id":1,"do":"show"})"), (json{{"id", 1}, {"visible", true}, {"key", true}}));
+  EXPECT_EQ(controller->topLeft, (Point{364, 626}));
+  run(R"({"id":2,"do":"show","x":"100","y":500})");
+  EXPECT_EQ(controller->topLeft, (Point{364, 526}));
+  run(R"({"id":3,"do":"show","x":100.5,"y":null})");
+  EXPECT_EQ(controller->topLeft, (Point{64.5, 626}));
+}
+
+TEST_F(TestChannelTest, TwoTogglesOpenAndCloseAtTheMouse) {
+  startLoaded();
+  fake.mouse = {100, 500};
+  EXPECT_EQ(run(R"({"id":1,"do":"toggle"})"), (json{{"id", 1}, {"visible", true}}));
+  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+  EXPECT_EQ(run(R"({"id":2,"do":"toggle"})"), (json{{"id", 2}, {"visible", false}}));
+}
+
+TEST_F(TestChannelTest, SameCommandRewrittenIsCarriedOutAgain) {
+  startLoaded();
+  run(R"({"id":1,"do":"toggle"})");
+  EXPECT_EQ(run(R"({"id":1,"do":"toggle"})"), (json{{"id", 1}, {"visible", false}}));
+}
+
+TEST_F(TestChannelTest, EvalRepliesWhenTheEvaluationCompletes) {
+  startLoaded();
+  EXPECT_EQ(run(R"({"id":"e","do":"eval","js":"document.title"})"), std::nullopt);
+  EXPECT_EQ(fake.webView().scripts.back(), "document.title");
+  fake.webView().completeEvaluation({"Tallo", std::nullopt});
+  EXPECT_EQ(reply(), (json{{"id", "e"}, {"result", "Tallo"}, {"error", nullptr}}));
+}
+
+TEST_F(TestChannelTest, EvalReportsTheError) {
+  startLoaded();
+  run(R"j({"id":4,"do":"eval","js":"nope()"})j");
+  fake.webView().completeEvaluation({std::nullopt, "ReferenceError: Can't find variable: nope"});
+  EXPECT_EQ(reply(), (json{{"id", 4},
+                           {"result", nullptr},
+                           {"error", "ReferenceError: Can't find variable: nope"}}));
+}
+
+TEST_F(TestChannelTest, EvalWithoutScriptEvaluatesTheEmptyScript) {
+  startLoaded();
+  run(R"({"id":5,"do":"eval","js":42})");
+  EXPECT_EQ(fake.webView().scripts.back(), "");
+  fake.webView().completeEvaluation({std::nullopt, std::nullopt});
+  EXPECT_EQ(reply(), (json{{"id", 5}, {"result", nullptr}, {"error", nullptr}}));
+}
+
+TEST_F(TestChannelTest, LaterRepliesCanLandBeforeADeferredOne) {
+  startLoaded();
+  run(R"({"id":1,"do":"eval","js":"1"})");
+  EXPECT_EQ((*run(R"({"id":2,"do":"state"})"))["id"], 2);
+  fake.webView().completeEvaluation({"1", std::nullopt});
+  EXPECT_EQ((*reply())["id"], 1);
+}
+
+const std::vector<std::uint8_t> kPng{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 1};
+const std::string kPngText(kPng.begin(), kPng.end());
+
+TEST_F(TestChannelTest, SnapWritesIntoTheDataDirectoryByDefault) {
+  startLoaded();
+  EXPECT_EQ(run(R"({"id":6,"do":"snap"})"), std::nullopt);
+  fake.webView().completeSnapshot(kPng);
+  EXPECT_EQ(readText(dataFile("snap.png")), kPngText);
+  EXPECT_EQ(reply(), (json{{"id", 6}, {"done", true}}));
+}
+
+TEST_F(TestChannelTest, SnapWritesToTheGivenPathOnly) {
+  ScratchDir elsewhere;
+  startLoaded();
+  run(json{{"id", 6}, {"do", "snap"}, {"path", elsewhere.file("shot.png")}}.dump());
+  fake.webView().completeSnapshot(kPng);
+  EXPECT_EQ(readText(elsewhere.file("shot.png")), kPngText);
+  EXPECT_FALSE(exists(dataFile("snap.png")));
+  EXPECT_EQ(reply(), (json{{"id", 6}, {"done", true}}));
+}
+
+TEST_F(TestChannelTest, SnapThatCannotBeWrittenIsStillDone) {
+  startLoaded();
+  run(json{{"id", 6}, {"do", "snap"}, {"path", dir.file("missing/shot.png")}}.dump());
+  fake.webView().completeSnapshot(kPng);
+  EXPECT_EQ(reply(), (json{{"id", 6}, {"done", true}}));
+}
+
+TEST_F(TestChannelTest, SnapWithoutAnImageLeavesTheOldFileAndIsStillDone) {
+  startLoaded();
+  writeText(dataFile("snap.png"), "old image");
+  run(R"({"id":6,"do":"snap","path":7})");
+  fake.webView().completeSnapshot(std::nullopt);
+  EXPECT_EQ(readText(dataFile("snap.png")), "old image");
+  EXPECT_EQ(reply(), (json{{"id", 6}, {"done", true}}));
+}
+
+}  // namespace
