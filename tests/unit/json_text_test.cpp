@@ -32,6 +32,8 @@ const CheckCase kCases[] = {
     {"not UTF-8", "[\"\xff\"]", JsonTextCheck::notUtf8},
 };
 
+void PrintTo(const CheckCase& check, std::ostream* out) { *out << check.name; }
+
 class JsonTextCheckTest : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(JsonTextCheckTest, TellsOneJsonValueFromAnythingElse) {
