@@ -7,12 +7,23 @@
 #include "platform/linux/linux_coordinates.h"
 #include "platform/linux/linux_panel_shape.h"
 #include "platform/linux/linux_screens.h"
+#include "platform/linux/linux_x11.h"
 
 namespace platform::linux_panel {
 
 namespace {
 
 int pixels(double points) { return int(std::lround(points)); }
+
+// None when the window has vanished.
+Window parentOf(Window window) {
+  Window root = None, parent = None, *children = nullptr;
+  unsigned count = 0;
+  int error = linux_x11::withErrorTrap(
+      [&] { XQueryTree(linux_x11::display(), window, &root, &parent, &children, &count); });
+  if (children) XFree(children);
+  return error ? None : parent;
+}
 
 }  // namespace
 
@@ -25,9 +36,13 @@ LinuxPanel::LinuxPanel(Size contentSize, PanelEvents events,
   connectSignals();
   setFrame({{0, 0}, contentSize});
   gtk_widget_realize(window_);
+  focusWatch_ = std::make_unique<linux_focus_watch::FocusWatch>(
+      GDK_WINDOW_XID(gtk_widget_get_window(window_)),
+      [this](bool focusIn) { focusChanged(focusIn); });
 }
 
 LinuxPanel::~LinuxPanel() {
+  focusWatch_.reset();
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
 }
@@ -54,7 +69,6 @@ void LinuxPanel::connectSignals() {
   g_signal_connect(window_, "draw", G_CALLBACK(onDraw), this);
   g_signal_connect(window_, "size-allocate", G_CALLBACK(onSizeAllocate), this);
   g_signal_connect(window_, "map-event", G_CALLBACK(onMapEvent), this);
-  g_signal_connect(window_, "notify::is-active", G_CALLBACK(onIsActive), this);
 }
 
 void LinuxPanel::setFrame(Rect frame) {
@@ -78,7 +92,23 @@ void LinuxPanel::moveTo(Rect frame) {
 
 bool LinuxPanel::isVisible() const { return gtk_widget_get_visible(window_); }
 
-bool LinuxPanel::isKey() const { return gtk_window_is_active(GTK_WINDOW(window_)); }
+bool LinuxPanel::isKey() const { return hadFocus_ && holdsXFocus(); }
+
+// The X keyboard focus is on the panel or on a window inside it: under a
+// window manager GDK keeps the focus on a hidden child of the toplevel.
+bool LinuxPanel::holdsXFocus() const {
+  GdkWindow* gdkWindow = gtk_widget_get_window(window_);
+  if (!gdkWindow) return false;
+  Window panel = GDK_WINDOW_XID(gdkWindow);
+  Window focus = None;
+  int revertTo = 0;
+  XGetInputFocus(linux_x11::display(), &focus, &revertTo);
+  while (focus != None && focus != PointerRoot && focus != linux_x11::rootWindow()) {
+    if (focus == panel) return true;
+    focus = parentOf(focus);
+  }
+  return false;
+}
 
 void LinuxPanel::orderFrontRegardless() {
   gtk_widget_show_all(window_);
@@ -115,13 +145,14 @@ void LinuxPanel::refreshShape() {
                                  gtk_widget_get_allocated_height(window_));
 }
 
-void LinuxPanel::activeChanged() {
-  if (gtk_window_is_active(GTK_WINDOW(window_))) {
+// A loss is checked against the server: the focus may already be back.
+void LinuxPanel::focusChanged(bool focusIn) {
+  if (focusIn) {
     hadFocus_ = true;
     focusRequestTime_.reset();
     return;
   }
-  if (!hadFocus_) return;
+  if (!hadFocus_ || holdsXFocus()) return;
   hadFocus_ = false;
   if (events_.didResignKey) events_.didResignKey();
 }
@@ -139,13 +170,9 @@ void LinuxPanel::onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self) {
 // manager nothing else gives it the focus, so it is asked for again here.
 gboolean LinuxPanel::onMapEvent(GtkWidget*, GdkEvent*, gpointer self) {
   auto* panel = static_cast<LinuxPanel*>(self);
-  if (panel->focusRequestTime_)
+  if (panel->focusRequestTime_ && !panel->holdsXFocus())
     gtk_window_present_with_time(GTK_WINDOW(panel->window_), *panel->focusRequestTime_);
   return FALSE;
-}
-
-void LinuxPanel::onIsActive(GObject*, GParamSpec*, gpointer self) {
-  static_cast<LinuxPanel*>(self)->activeChanged();
 }
 
 }  // namespace platform::linux_panel

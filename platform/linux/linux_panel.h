@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/linux/linux_focus_watch.h"
 #include "platform/linux/linux_user_time.h"
 #include "platform/platform.h"
 
@@ -40,12 +41,12 @@ class LinuxPanel : public Panel {
   void connectSignals();
   void moveTo(Rect frame);
   void refreshShape();
-  void activeChanged();
+  void focusChanged(bool focusIn);
+  bool holdsXFocus() const;
 
   static gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer);
   static void onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self);
   static gboolean onMapEvent(GtkWidget*, GdkEvent*, gpointer self);
-  static void onIsActive(GObject*, GParamSpec*, gpointer self);
 
   GtkWidget* window_;
   PanelEvents events_;
@@ -53,6 +54,7 @@ class LinuxPanel : public Panel {
   Rect frame_;
   std::optional<std::uint32_t> focusRequestTime_;  // from makeKey until the focus arrives
   bool hadFocus_ = false;
+  std::unique_ptr<linux_focus_watch::FocusWatch> focusWatch_;
 };
 
 }  // namespace platform::linux_panel

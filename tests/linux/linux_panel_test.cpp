@@ -153,6 +153,20 @@ TEST_F(LinuxPanelTest, OrderOutResignsKeyAndShownAgainItTakesTheFocusAgain) {
   EXPECT_TRUE(pumpUntil([&] { return panel->isKey(); }));
 }
 
+// Without a window manager the focus first follows the pointer into the
+// panel, then becomes the panel's own: that change is no loss of the key.
+TEST_F(LinuxPanelTest, ShownUnderThePointerWhileNoClientHoldsTheFocusItKeepsTheKey) {
+  XSetInputFocus(other.display(), PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(other.display(), False);
+  ASSERT_TRUE(linux_test::run("xdotool mousemove 300 420"));
+  panel->setFrame({{100, 400}, {460, 132}});  // X11: 100,368 to 560,500
+  present();
+  ASSERT_TRUE(pumpUntil([&] { return panel->isKey(); }));
+  pumpFor(0.5);
+  EXPECT_TRUE(panel->isKey());
+  EXPECT_EQ(resignations, 0);
+}
+
 TEST_F(LinuxPanelTest, ANeverFocusedPanelDoesNotResignKey) {
   other.focus(other.createWindow({}, {}));
   panel->orderFrontRegardless();
