@@ -1,43 +1,67 @@
 #!/usr/bin/env bash
-# The main job itself, on a display: see run.sh.
+# The demonstration, on a display: see run.sh. The reference extension
+# (examples/extension) generates a small sample library and starts the helper
+# on the example page (examples/page). On a desktop you work the panel
+# yourself; with TALLO_HEADLESS=1 a scripted path does it and writes a
+# screenshot of each stage to $TALLO_OUT (default out/demo).
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="${TALLO_OUT:-$repo/out/demo}"
 data="$(mktemp -d -t tallo-data.XXXXXX)"
-out="${TALLO_OUT:-$repo/out}"
-mkdir -p "$out"
 
-cat >"$data/sounds.json" <<'JSON'
-[{"id":"rain","name":"Rain on a tin roof"},{"id":"door","name":"Heavy door, slam"},
- {"id":"café","name":"Café ambience"},{"id":"whoosh","name":"Whoosh, fast"}]
-JSON
-echo '{"online":true}' >"$data/online.json"
+# --test: there is no After Effects here, and the helper registers its hot key
+# only while After Effects or the helper itself is in front, unless in test
+# mode. The scripted path also needs the test channel for its screenshots.
+# --fail: adding "Light rain on a window" fails on purpose, to show the error.
+node "$repo/examples/extension/extension.js" --helper "$TALLO_HELPER" --data "$data" \
+  --mods "${TALLO_MODS:-2048}" --test --fail rain-window &
+extension=$!
+# The extension ends the helper when it ends.
+end_extension() {
+  kill -TERM "$extension" 2>/dev/null || true
+  wait "$extension" 2>/dev/null || true
+  rm -rf "$data"
+}
+trap 'exit 130' INT TERM
+trap end_extension EXIT
 
-# --test keeps the hot key registered whatever application is in front,
-# since there is no After Effects on this machine.
-"$TALLO_HELPER" --ext "$repo/examples/page" --data "$data" --parent $$ --test &
-helper=$!
-trap 'kill -TERM $helper 2>/dev/null; wait $helper 2>/dev/null; rm -rf "$data"' EXIT
-
-for _ in $(seq 100); do [[ -s "$data/helper.json" ]] && break; sleep 0.05; done
-echo "helper running: $(cat "$data/helper.json")   data directory: $data"
-
-# Sends one test command and waits for its reply.
-command() {
-  printf '%s' "$1" >"$data/test.json.tmp" && mv "$data/test.json.tmp" "$data/test.json"
-  for _ in $(seq 100); do
-    grep -q "\"id\":$2[,}]" "$data/test-out.json" 2>/dev/null && return 0
-    sleep 0.05
+# Whether the helper holds its hot key, asked through the test channel: many
+# desktops keep Alt+Space for a window menu, and then the helper cannot have it.
+hot_key_held() {
+  for _ in $(seq 100); do [[ -s "$data/helper.json" ]] && break; sleep 0.1; done
+  printf '{"id":"hotkey","do":"state"}' >"$data/test.json.tmp"
+  mv "$data/test.json.tmp" "$data/test.json"
+  for _ in $(seq 50); do
+    reply="$(cat "$data/test-out.json" 2>/dev/null || true)"
+    node -e 'const r = JSON.parse(process.argv[1]); process.exit(r.id === "hotkey" ? 0 : 1)' \
+      "$reply" 2>/dev/null && break
+    sleep 0.1
   done
-  return 1
+  node -e 'process.exit(JSON.parse(process.argv[1]).hotkey === true ? 0 : 1)' "$reply" 2>/dev/null
 }
 
-if [[ "$TALLO_HEADLESS" == 1 ]]; then
-  sleep 1.5  # let the page load
-  command '{"id":1,"do":"show","x":500,"y":700}' 1
-  sleep 0.5
-  command "{\"id\":2,\"do\":\"snap\",\"path\":\"$out/panel.png\"}" 2
-  echo "screenshot of the panel: $out/panel.png"
-else
-  echo "Press Alt+Space to show or hide the panel; Ctrl+C ends."
-  wait $helper
+if [[ "${TALLO_HEADLESS:-0}" != 1 ]]; then
+  cat <<'TEXT'
+No After Effects runs here, so the helper has --test, which keeps its hot key
+registered whatever application is in front. Press the hot key that the
+extension names below (Alt+Space unless you chose another) to open the panel.
+Type to search; the arrows choose, Space after the arrows or hovering plays a
+preview, Enter adds, Shift+Enter replaces, Escape closes, a star marks a
+favourite. Adding "Light rain on a window" fails on purpose, to show the error.
+What the extension hears appears below. Ctrl+C ends.
+TEXT
+  if ! hot_key_held; then
+    echo "Alt+Space is taken by another program, most likely the desktop's window menu."
+    echo "Try Ctrl+Alt+Space instead: TALLO_MODS=6144 ./scripts/run.sh"
+  fi
+  wait $extension
+  exit
 fi
+
+status=0
+node "$repo/scripts/scripted-demo.js" --data "$data" --out "$out" || status=$?
+# What crossed the data directory, for a look afterwards.
+mkdir -p "$out/exchange"
+cp "$data"/{sounds,online,helper,cmd,search,status}.json "$out/exchange/" 2>/dev/null || true
+echo "[demo] screenshots and exchange files: $out"
+exit $status

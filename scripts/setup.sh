@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libbenchmark-dev           # tests and benchmarks
   xvfb xauth xdotool x11-utils            # a display, keys and properties for the tests
   clang-14                                # compiles the macOS back-end for its syntax check
+  nodejs                                  # the reference extension and the demonstration
 )
 
 missing=()

@@ -63,6 +63,10 @@ const OptionsCase kCases[] = {
     {{"--TEST", "-test"}, defaults()},
 };
 
+void PrintTo(const OptionsCase& options, std::ostream* out) {
+  for (const auto& arg : options.args) *out << '"' << arg << "\" ";
+}
+
 class OptionsTest : public testing::TestWithParam<OptionsCase> {};
 
 TEST_P(OptionsTest, ReadsSettingsOrFallsBackToDefaults) {

@@ -68,7 +68,9 @@ TEST_P(PushedJsonTest, OnlineStateReachesThePageAsTheSameValueInAscii) {
             nlohmann::json::parse(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PushedJsonTest, testing::ValuesIn(trickyTexts()));
+// Numbered: the texts themselves make unreadable test names.
+INSTANTIATE_TEST_SUITE_P(Texts, PushedJsonTest, testing::ValuesIn(trickyTexts()),
+                         [](const auto& info) { return "text" + std::to_string(info.index); });
 
 class PushedJsonSpellingTest : public ControllerTest {};
 
