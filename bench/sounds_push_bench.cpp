@@ -4,16 +4,29 @@
 //
 //   own_ms       reading, checking and building the script
 //   evaluate_ms  the web view's evaluate call (it blocks while converting)
+//   own_cpu_ms, evaluate_cpu_ms  the CPU time of each: the rest the main
+//                thread waits, for WebKit's web process or for a processor
+//                that other programs hold
 //   page_ms      until the page has run Tallo.setData
 //   real time    own_ms + evaluate_ms: the whole main-thread time
+//   own_faults, evaluate_faults  page faults taken meanwhile, per push: on
+//                these virtual machines fresh memory costs more than the
+//                work done in it
+//
+// Each way and size runs in several repetitions; scripts/bench.sh adds
+// --benchmark_enable_random_interleaving=true, so that the repetitions of
+// both ways are spread over the same stretch of a noisy machine, and takes
+// their medians.
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
-#include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "bridge/json_text.h"
@@ -76,6 +89,18 @@ DataDir soundsFile(std::size_t megabytes) {
   return data;
 }
 
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+long pageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
 using ScriptBuilder = const std::string& (*)(const DataDir&);
 
 // Fresh memory every time, the whole text through nlohmann, raw UTF-8.
@@ -96,33 +121,60 @@ const std::string& helperScript(const DataDir& data) {
   return builder.script("Tallo.setData(");
 }
 
+// Where the main thread stands: the clock, its CPU time, its page faults.
+struct Mark {
+  Clock::time_point wall = Clock::now();
+  double cpuMs = threadCpuMilliseconds();
+  long faults = pageFaults();
+};
+
+// What the main thread spent between marks, over all iterations.
+struct Spent {
+  double wallMs = 0, cpuMs = 0, faults = 0;
+
+  void add(const Mark& from, const Mark& to) {
+    wallMs += std::chrono::duration<double, std::milli>(to.wall - from.wall).count();
+    cpuMs += to.cpuMs - from.cpuMs;
+    faults += double(to.faults - from.faults);
+  }
+  void report(benchmark::State& state, const std::string& part) const {
+    auto average = [&](double total) { return benchmark::Counter(total / state.iterations()); };
+    state.counters[part + "_ms"] = average(wallMs);
+    state.counters[part + "_cpu_ms"] = average(cpuMs);
+    state.counters[part + "_faults"] = average(faults);
+  }
+};
+
+// A push that is not counted comes first: the helper keeps its buffers from
+// one push to the next, and this brings them to the size of this file, as in
+// a helper that has pushed it before. The first push of a larger file than
+// ever costs more, once.
 void push(benchmark::State& state, ScriptBuilder build) {
   DataDir data = soundsFile(static_cast<std::size_t>(state.range(0)));
+  page().web->evaluate(build(data));
   page().settle();
-  double own = 0, evaluate = 0, untilPage = 0;
+  Spent own, evaluate;
+  double untilPage = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
+    Mark start;
     const std::string& script = build(data);
-    double built = millisecondsSince(start);
+    Mark built;
     page().web->evaluate(script);
-    double called = millisecondsSince(start);
+    Mark called;
     page().settle();
-    untilPage += millisecondsSince(start);
-    own += built;
-    evaluate += called - built;
-    state.SetIterationTime(called / 1000);
+    untilPage += millisecondsSince(start.wall);
+    own.add(start, built);
+    evaluate.add(built, called);
+    state.SetIterationTime(std::chrono::duration<double>(called.wall - start.wall).count());
   }
-  auto average = [&](double total) { return benchmark::Counter(total / state.iterations()); };
-  state.counters["own_ms"] = average(own);
-  state.counters["evaluate_ms"] = average(evaluate);
-  state.counters["page_ms"] = average(untilPage);
+  own.report(state, "own");
+  evaluate.report(state, "evaluate");
+  state.counters["page_ms"] = benchmark::Counter(untilPage / state.iterations());
   state.SetBytesProcessed(state.iterations() * state.range(0) * 1000 * 1000);
 }
 
 }  // namespace
 
-// Both ways for each size before the next size, so they meet the same
-// machine load.
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   for (int megabytes : {1, 10, 30}) {
@@ -130,7 +182,8 @@ int main(int argc, char** argv) {
                                {"helperPush", helperScript}}) {
       benchmark::RegisterBenchmark(name, push, build)
           ->Arg(megabytes)
-          ->Iterations(5)
+          ->Iterations(2)
+          ->Repetitions(5)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
     }

@@ -25,9 +25,11 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // O_NOFOLLOW: a symbolic link planted at the path makes the write fail
-// instead of redirecting it elsewhere.
+// instead of redirecting it elsewhere. O_NONBLOCK: a FIFO planted there
+// makes it fail too, where it would wait for a reader for ever.
 bool writeNoFollow(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  0666);
   if (fd < 0) return false;
   bool ok = writeAll(fd, bytes);
   return ::close(fd) == 0 && ok;
@@ -59,11 +61,18 @@ void DataDir::writeAtomic(std::string_view name, const nlohmann::json& value) co
   std::rename(temporary.c_str(), target.c_str());
 }
 
+// Only a regular file counts, a symbolic link to one included: the main
+// thread would wait for ever on a FIFO without a writer (O_NONBLOCK opens
+// it at once, to be refused), and fill memory from a device like /dev/zero.
 bool DataDir::readInto(std::string_view name, std::string& bytes) const {
-  int fd = ::open(dataPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(dataPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info {};
-  size_t expected = ::fstat(fd, &info) == 0 && info.st_size > 0 ? size_t(info.st_size) : 0;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  size_t expected = info.st_size > 0 ? size_t(info.st_size) : 0;
   size_t used = 0;
   bytes.resize(expected + kReadSlack);
   for (;;) {

@@ -22,6 +22,16 @@ std::optional<nlohmann::json> Extension::command() const { return read("cmd.json
 
 std::optional<nlohmann::json> Extension::search() const { return read("search.json"); }
 
+std::optional<nlohmann::json> Extension::awaitCommand(const Wanted& wanted,
+                                                      std::chrono::milliseconds timeout) const {
+  return await("cmd.json", wanted, timeout);
+}
+
+std::optional<nlohmann::json> Extension::awaitSearch(const Wanted& wanted,
+                                                     std::chrono::milliseconds timeout) const {
+  return await("search.json", wanted, timeout);
+}
+
 void Extension::writeStatus(const nlohmann::json& status) const { write("status.json", status); }
 
 void Extension::writeSounds(const nlohmann::json& sounds) const { write("sounds.json", sounds); }
@@ -30,6 +40,14 @@ void Extension::writeOnline(const nlohmann::json& online) const { write("online.
 
 std::optional<nlohmann::json> Extension::read(const char* name) const {
   return readJsonFile(dataDir_ / name);
+}
+
+std::optional<nlohmann::json> Extension::await(const char* name, const Wanted& wanted,
+                                               std::chrono::milliseconds timeout) const {
+  std::optional<nlohmann::json> found;
+  waitUntil([&] { return (found = read(name)) && wanted(*found); }, timeout);
+  if (found && !wanted(*found)) return std::nullopt;
+  return found;
 }
 
 void Extension::write(const char* name, const nlohmann::json& value) const {

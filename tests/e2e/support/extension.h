@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -19,6 +20,13 @@ class Extension {
   std::optional<nlohmann::json> awaitAnnouncement(std::chrono::milliseconds timeout) const;
   std::optional<nlohmann::json> command() const;  // "cmd.json"
   std::optional<nlohmann::json> search() const;   // "search.json"
+  // The command or search the predicate looks for, once the helper has
+  // written it; nothing at the timeout.
+  using Wanted = std::function<bool(const nlohmann::json&)>;
+  std::optional<nlohmann::json> awaitCommand(const Wanted& wanted,
+                                             std::chrono::milliseconds timeout) const;
+  std::optional<nlohmann::json> awaitSearch(const Wanted& wanted,
+                                            std::chrono::milliseconds timeout) const;
 
   void writeStatus(const nlohmann::json& status) const;
   void writeSounds(const nlohmann::json& sounds) const;
@@ -26,6 +34,8 @@ class Extension {
 
  private:
   std::optional<nlohmann::json> read(const char* name) const;
+  std::optional<nlohmann::json> await(const char* name, const Wanted& wanted,
+                                      std::chrono::milliseconds timeout) const;
   void write(const char* name, const nlohmann::json& value) const;
 
   std::filesystem::path dataDir_;

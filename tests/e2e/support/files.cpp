@@ -41,17 +41,30 @@ void moveModificationTimePast(const std::filesystem::path& path, const timespec&
   }
 }
 
+void writeWithMode(const std::filesystem::path& path, std::string_view content,
+                   std::ios::openmode mode) {
+  std::ofstream out(path, std::ios::binary | mode);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
 }  // namespace
 
 void writeFileWhole(const std::filesystem::path& path, std::string_view content) {
   const auto previous = modificationTime(path);
   const std::filesystem::path temporary = path.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-  }
+  writeFileInPlace(temporary, content);
   std::filesystem::rename(temporary, path);
+  if (previous) moveModificationTimePast(path, *previous);
+}
+
+void writeFileInPlace(const std::filesystem::path& path, std::string_view content) {
+  writeWithMode(path, content, std::ios::trunc);
+}
+
+void appendToFile(const std::filesystem::path& path, std::string_view content) {
+  const auto previous = modificationTime(path);
+  writeWithMode(path, content, std::ios::app);
   if (previous) moveModificationTimePast(path, *previous);
 }
 

@@ -15,6 +15,12 @@ namespace e2e {
 // time alone.
 void writeFileWhole(const std::filesystem::path& path, std::string_view content);
 
+// Writes the file in place, as a careless writer does: a reader may catch
+// it half-written. appendToFile() then adds the rest, and moves the
+// modification time forward as writeFileWhole() does.
+void writeFileInPlace(const std::filesystem::path& path, std::string_view content);
+void appendToFile(const std::filesystem::path& path, std::string_view content);
+
 // The file's JSON value; nothing when it is missing, unreadable or not JSON.
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& path);
 

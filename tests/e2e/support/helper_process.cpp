@@ -42,6 +42,13 @@ std::optional<pid_t> awaitPidFile(const std::filesystem::path& pidFile) {
   return pid;
 }
 
+std::vector<std::string> argsOnceWritten(const std::filesystem::path& dataDir,
+                                         const DataFiles& files,
+                                         const std::vector<std::string>& extra) {
+  for (const auto& [name, content] : files) writeFileWhole(dataDir / name, content);
+  return helperArgs(dataDir, extra);
+}
+
 }  // namespace
 
 std::filesystem::path fixtureDir() { return TALLO_E2E_FIXTURE_DIR; }
@@ -55,8 +62,8 @@ HelperProcess::HelperProcess(const std::vector<std::string>& args,
                              const std::filesystem::path& workDir)
     : ChildProcess(helperCommandLine(args), workDir) {}
 
-HelperRun::HelperRun(const std::vector<std::string>& extra)
-    : helper(helperArgs(data.path(), extra), data.path()), extension(data.path()) {}
+HelperRun::HelperRun(const std::vector<std::string>& extra, const DataFiles& files)
+    : helper(argsOnceWritten(data.path(), files, extra), data.path()), extension(data.path()) {}
 
 LaunchedHelper launchHelperThroughParent(const std::vector<std::string>& args,
                                          const std::filesystem::path& workDir) {

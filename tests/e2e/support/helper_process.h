@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,15 @@ class HelperProcess : public ChildProcess {
   HelperProcess(const std::vector<std::string>& args, const std::filesystem::path& workDir);
 };
 
+// Files by name, with their content.
+using DataFiles = std::map<std::string, std::string>;
+
 // The common case: a helper with the fixture page and a fresh data
 // directory of its own, which is also its working directory, and the
-// extension's view of that directory.
+// extension's view of that directory. The files are in the directory
+// before the helper starts.
 struct HelperRun {
-  explicit HelperRun(const std::vector<std::string>& extra = {});
+  explicit HelperRun(const std::vector<std::string>& extra = {}, const DataFiles& files = {});
 
   ScratchDir data;
   HelperProcess helper;

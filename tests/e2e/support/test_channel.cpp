@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "support/directory_watch.h"
 #include "support/files.h"
 #include "support/wait.h"
 
@@ -30,6 +31,27 @@ std::optional<nlohmann::json> TestChannel::send(nlohmann::json command) {
   command["id"] = id;
   writeFileWhole(dataDir_ / "test.json", command.dump());
   return awaitReply(id);
+}
+
+std::optional<nlohmann::json> TestChannel::sendText(const std::string& text,
+                                                    const nlohmann::json& id) {
+  writeFileWhole(dataDir_ / "test.json", text);
+  return awaitReply(id);
+}
+
+::testing::AssertionResult TestChannel::sendUnanswered(const std::string& text) {
+  // Commands of many kilobytes or bytes that print badly are quoted in part.
+  const auto quoted = ::testing::PrintToString(text.substr(0, 60));
+  DirectoryWatch watch(dataDir_);
+  writeFileWhole(dataDir_ / "test.json", text);
+  if (!waitUntil([&] { return watch.readSinceWritten("test.json"); }, replyTimeout_)) {
+    return ::testing::AssertionFailure() << "the helper did not read " << quoted;
+  }
+  if (!state()) return ::testing::AssertionFailure() << "no reply to the \"state\" that followed";
+  if (const int replies = watch.writes("test-out.json"); replies != 1) {
+    return ::testing::AssertionFailure() << replies << " replies to " << quoted << " and a state";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 std::optional<nlohmann::json> TestChannel::show(double x, double y) {

@@ -1,0 +1,79 @@
+// Idle cost: the helper with its page loaded and its panel hidden, the empty
+// 150 ms GLib timer, and the baseline with the same empty timer, running
+// side by side over the same seconds. The baseline tells how much of the
+// helper's cost any GTK + WebKitGTK program with that heartbeat pays.
+
+#include <chrono>
+#include <thread>
+
+#include "process/figures.h"
+#include "process/proc_stats.h"
+#include "process/programs.h"
+#include "process/timing.h"
+
+namespace bench {
+namespace {
+
+constexpr std::chrono::seconds kLoadTimeout{30};
+constexpr std::chrono::seconds kSettle{5};
+constexpr std::chrono::seconds kMeasured{30};
+
+// CPU time of a process, or of several together, over the measured seconds.
+class CpuUse {
+ public:
+  explicit CpuUse(std::vector<pid_t> pids) : pids_(std::move(pids)), start_(now()) {}
+  nlohmann::json used() const {
+    CpuTime time = now() - start_;
+    return {{"ns", time.scheduledNs}, {"stat_ticks", time.statTicks}};
+  }
+
+ private:
+  CpuTime now() const {
+    CpuTime sum;
+    for (pid_t pid : pids_) sum += cpuTime(pid);
+    return sum;
+  }
+
+  std::vector<pid_t> pids_;
+  CpuTime start_;
+};
+
+nlohmann::json idleRound(const BenchPage& page) {
+  e2e::ScratchDir helperData, baselineData;
+  FileArrivals helperFiles(helperData.path()), baselineFiles(baselineData.path());
+  auto helper = startHelper(page, helperData.path());
+  auto anchor = startIdleTick();
+  auto baseline = startBaseline(page, baselineData.path(), {.hidden = true, .tick = true});
+  bool loaded = helperFiles.await(kHelperLoaded, kLoadTimeout) &&
+                baselineFiles.await(kBaselineLoaded, kLoadTimeout);
+  std::this_thread::sleep_for(kSettle);
+
+  auto children = descendants(helper.pid());
+  CpuUse helperUse({helper.pid()}), anchorUse({anchor.pid()}), baselineUse({baseline.pid()});
+  CpuUse childrenUse(children);
+  auto start = Clock::now();
+  std::this_thread::sleep_for(kMeasured);
+  nlohmann::json round = {{"loaded", loaded},
+                          {"helper", helperUse.used()},
+                          {"anchor", anchorUse.used()},
+                          {"baseline", baselineUse.used()},
+                          {"children", childrenUse.used()},
+                          {"child_processes", children.size()}};
+  round["seconds"] = std::chrono::duration<double>(Clock::now() - start).count();
+
+  stop(helper);
+  stop(anchor);
+  stop(baseline);
+  return round;
+}
+
+}  // namespace
+
+nlohmann::json measureIdle(int rounds) {
+  BenchPage page;
+  nlohmann::json results = nlohmann::json::array();
+  for (int round = 0; round < rounds; ++round) results.push_back(idleRound(page));
+  return results;
+}
+
+}  // namespace bench

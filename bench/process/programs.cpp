@@ -1,0 +1,76 @@
+#include "process/programs.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "process/proc_stats.h"
+#include "support/files.h"
+#include "support/wait.h"
+
+namespace bench {
+namespace {
+
+constexpr const char* kLoadHook = R"(<script>
+  addEventListener("load", () => window.webkit && window.webkit.messageHandlers.zad.postMessage(
+      {type: "search", rid: 0, q: "loaded", srcs: []}));
+</script>
+</body>)";
+
+std::string withLoadHook(std::string page) {
+  auto end = page.rfind("</body>");
+  if (end == std::string::npos) throw std::runtime_error("the fixture page has no </body>");
+  return page.replace(end, std::string("</body>").size(), kLoadHook);
+}
+
+bool chromiumInstalled() { return std::filesystem::exists("/usr/bin/chromium"); }
+
+}  // namespace
+
+BenchPage::BenchPage() {
+  e2e::writeFileWhole(file(), withLoadHook(e2e::readTextFile(TALLO_FIXTURE_PAGE)));
+}
+
+e2e::ChildProcess startHelper(const BenchPage& page, const std::filesystem::path& dataDir,
+                              const std::vector<std::string>& extra) {
+  std::vector<std::string> argv{TALLO_HELPER_PATH, "--ext", page.dir(), "--data", dataDir};
+  argv.insert(argv.end(), extra.begin(), extra.end());
+  return e2e::ChildProcess(argv, dataDir);
+}
+
+e2e::ChildProcess startBaseline(const BenchPage& page, const std::filesystem::path& dataDir,
+                                BaselineOptions options) {
+  std::vector<std::string> argv{TALLO_BASELINE_PATH, page.file(), dataDir / kBaselineLoaded};
+  if (options.hidden) argv.push_back("--hidden");
+  if (options.tick) argv.push_back("--tick");
+  return e2e::ChildProcess(argv, dataDir);
+}
+
+e2e::ChildProcess startIdleTick() {
+  return e2e::ChildProcess({TALLO_IDLE_TICK_PATH}, std::filesystem::temp_directory_path());
+}
+
+std::optional<e2e::ChildProcess> startChromium(const BenchPage& page,
+                                               const std::filesystem::path& profileDir) {
+  if (!chromiumInstalled()) return std::nullopt;
+  return e2e::ChildProcess(
+      {"/usr/bin/chromium", "--app=file://" + page.file().string(), "--window-size=460,132",
+       "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+       "--disable-component-update", "--disable-sync", "--user-data-dir=" + profileDir.string()},
+      profileDir);
+}
+
+void stop(e2e::ChildProcess& process) {
+  auto family = descendants(process.pid());
+  process.signal(SIGTERM);
+  if (!process.waitExit(std::chrono::seconds(10))) process.signal(SIGKILL);
+  process.waitExit(std::chrono::seconds(5));
+  for (pid_t pid : family) {
+    if (!e2e::waitUntil([pid] { return !running(pid); }, std::chrono::seconds(5))) {
+      kill(pid, SIGKILL);
+    }
+  }
+}
+
+}  // namespace bench

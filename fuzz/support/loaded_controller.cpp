@@ -1,0 +1,18 @@
+#include "support/loaded_controller.h"
+
+#include "support/scratch_files.h"
+
+LoadedController::LoadedController(bool testMode) {
+  settings.extDir = "/ext";
+  settings.dataDir = scratchDir();
+  settings.testMode = testMode;
+  controller = std::make_shared<Controller>(fake, settings);
+  controller->setup();
+  fake.webView().finishLoading();
+  takeScripts();
+}
+
+std::vector<std::string> LoadedController::takeScripts() {
+  fake.log.clear();
+  return std::exchange(fake.webView().scripts, {});
+}
