@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (build-fuzz/) and runs each
-# for a bounded time, $TALLO_FUZZ_SECONDS (30 by default), two at a time.
+# for a bounded time, $TALLO_FUZZ_SECONDS (30 by default), two at a time; or,
+# with $TALLO_FUZZ_RUNS set, for that many executions (the long runs of
+# docs/fuzzing.md: TALLO_FUZZ_RUNS=10000000 scripts/fuzz.sh).
 # Each starts from its seeds in fuzz/corpus/<target>/ and from what earlier
 # runs kept in build-fuzz/corpus/<target>/; an input that breaks a target is
 # kept in build-fuzz/crashes/ and fails the run. Arguments name the targets
@@ -15,7 +17,8 @@ if ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "inst
 fi
 
 fuzz_build="${TALLO_FUZZ_BUILD_DIR:-$repo/build-fuzz}"
-seconds="${TALLO_FUZZ_SECONDS:-30}"
+bound=(-max_total_time="${TALLO_FUZZ_SECONDS:-30}")
+[[ -n ${TALLO_FUZZ_RUNS:-} ]] && bound=(-runs="$TALLO_FUZZ_RUNS")
 CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALLO_SANITIZE=ON -DTALLO_FUZZ=ON -DTALLO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$fuzz_build" -j"$(nproc)" --target fuzzers
@@ -34,7 +37,7 @@ fuzz_target() {
   local name=$1 dict="$repo/fuzz/json.dict"
   [[ $name == options ]] && dict="$repo/fuzz/options.dict"
   mkdir -p "$fuzz_build/corpus/$name"
-  "$fuzz_build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  "$fuzz_build/fuzz/fuzz_$name" "${bound[@]}" -timeout=10 -print_final_stats=1 \
     -dict="$dict" -artifact_prefix="$fuzz_build/crashes/$name-" \
     "$fuzz_build/corpus/$name" "$repo/fuzz/corpus/$name" >"$fuzz_build/logs/$name.log" 2>&1
 }
@@ -42,10 +45,11 @@ fuzz_target() {
 # Executions, coverage and disagreements found, from a run's log.
 summarize() {
   local name=$1 log="$fuzz_build/logs/$1.log"
-  local runs cov
+  local runs seconds cov
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+  seconds="$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")"
   cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1)"
-  echo "[fuzz] $name: ${runs:-?} executions, ${cov:-cov: ?} edges, ${2}"
+  echo "[fuzz] $name: ${runs:-?} executions in ${seconds:-?} s, ${cov:-cov: ?} edges, ${2}"
   grep '^disagreement' "$log" | sort -u | sed 's/^/[fuzz]   /' || true
 }
 

@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev libsimdjson-dev      # JSON: small objects, large data files
   libgtest-dev libbenchmark-dev           # tests and benchmarks
   xvfb xauth xdotool x11-utils            # a display, keys and properties for the tests
-  clang-14                                # compiles the macOS back-end for its syntax check
+  clang-14 libclang-rt-14-dev             # macOS syntax check; sanitizer and fuzzing runs
   nodejs                                  # the reference extension and the demonstration
 )
 

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Sets everything up, then runs every test: unit tests on the fake back-end,
-# the Linux back-end and the end-to-end suite on a display (Xvfb if none).
+# the Linux back-end and the end-to-end suite on a display (Xvfb if none);
+# then the unit and end-to-end suites again in a build with AddressSanitizer
+# and UndefinedBehaviorSanitizer (scripts/sanitize.sh), and each fuzz target
+# for 30 s (scripts/fuzz.sh). Arguments go to the first ctest run.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/setup.sh"
 
-cd "$build"
-"$here/with-display.sh" ctest --output-on-failure --timeout 300 -j1 "$@"
+status=0
+(cd "$build" && "$here/with-display.sh" ctest --output-on-failure --timeout 300 -j1 "$@") \
+  || status=$?
+"$here/sanitize.sh" || status=$?
+"$here/fuzz.sh" || status=$?
+exit $status

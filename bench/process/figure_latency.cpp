@@ -23,9 +23,11 @@ constexpr std::chrono::seconds kLoadTimeout{30};
 constexpr std::chrono::seconds kEventTimeout{3};
 
 // A helper whose page has loaded, and its panel's window, found by showing
-// the panel once.
+// the panel once. Test mode keeps its hot key, Alt+Space by default,
+// registered whatever application is in front.
 struct Session {
   e2e::ScratchDir data;
+  FileArrivals arrivals{data.path()};
   e2e::ChildProcess helper;
   e2e::TestChannel channel;
   e2e::Extension extension;
@@ -35,7 +37,6 @@ struct Session {
       : helper(startHelper(page, data.path(), {"--test"})),
         channel(data.path()),
         extension(data.path()) {
-    FileArrivals arrivals(data.path());
     if (!arrivals.await(kHelperLoaded, kLoadTimeout)) throw std::runtime_error("no page loaded");
     channel.show(400, 600);
     momentWhen([&] { return (panel = WindowOnScreen::findShown(helper.pid())) != nullptr; },
@@ -94,7 +95,7 @@ std::string postStampedSearch(int round) {
 nlohmann::json messageRound(Session& session, int round) {
   FileArrivals arrivals(session.data.path());
   auto arrival =
-      std::async(std::launch::async, [&] { return arrivals.await(kHelperLoaded, kEventTimeout); });
+      std::async(std::launch::async, [&] { return arrivals.await("search.json", kEventTimeout); });
   session.channel.eval(postStampedSearch(round));
   auto arrived = arrival.get();
   auto search = session.extension.search();

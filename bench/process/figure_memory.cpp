@@ -1,11 +1,12 @@
 // Memory: the helper and the baseline side by side, each with all its
 // WebKit processes, first idle with the window hidden, then shown; then the
 // helper beside Chromium showing the same page. Processes that run at the
-// same time share library pages, and the proportional set size splits those
-// evenly, so each comparison is made between programs that run together.
-// A shown window holds the keyboard focus, as the panel does when it opens
-// (a focused page costs its web process a few MiB more); only one window can
-// have it, so each is focused and measured in turn.
+// same time share library pages, and both the proportional set size and
+// the private memory depend on what else maps them, so both programs of a
+// comparison are measured at the same moment. A page that has had the
+// keyboard focus keeps a few MiB more in its web process; the panel takes
+// the focus when it opens, so the other program's window is focused first,
+// then the panel, and both are measured once they have settled.
 
 #include <signal.h>
 
@@ -33,28 +34,31 @@ nlohmann::json memoryJson(pid_t pid) {
   return {{"pss_kib", sum.pssKib}, {"private_kib", sum.privateKib}, {"processes", sum.processes}};
 }
 
-// The helper's panel, shown through the test channel, which takes the focus.
-nlohmann::json shownHelper(const e2e::ChildProcess& helper, e2e::TestChannel& channel) {
-  channel.show(400, 600);
-  std::this_thread::sleep_for(kSettle);
-  nlohmann::json figures = memoryJson(helper.pid());
-  auto state = channel.state();
-  figures["visible"] = state && state->value("visible", false);
-  figures["focused"] = state && state->value("key", false);
-  return figures;
-}
-
-// Another program's window, once it is on screen, given the focus.
-nlohmann::json shownOther(const e2e::ChildProcess& other, std::chrono::seconds settle) {
+// Gives the other program's window the focus once it is on screen; tells
+// whether it took it.
+bool focusShownWindow(const e2e::ChildProcess& other) {
   std::unique_ptr<WindowOnScreen> window;
   momentWhen([&] { return (window = WindowOnScreen::findShown(other.pid())) != nullptr; },
              kWindowTimeout);
-  if (window) window->focus();
-  std::this_thread::sleep_for(settle);
-  nlohmann::json figures = memoryJson(other.pid());
-  figures["visible"] = window && window->visible();
-  figures["focused"] = window && window->focused();
-  return figures;
+  if (!window) return false;
+  window->focus();
+  return momentWhen([&] { return window->focused(); }, kWindowTimeout).has_value();
+}
+
+// Shows the panel, which takes the focus, lets both settle, and measures
+// both programs at once.
+nlohmann::json shownSideBySide(const e2e::ChildProcess& helper, e2e::TestChannel& channel,
+                               const char* otherName, const e2e::ChildProcess& other,
+                               bool otherFocused) {
+  std::this_thread::sleep_for(kSettle);
+  channel.show(400, 600);
+  std::this_thread::sleep_for(kSettle);
+  auto state = channel.state();
+  return {{"helper", memoryJson(helper.pid())},
+          {otherName, memoryJson(other.pid())},
+          {"panel_shown_and_focused",
+           state && state->value("visible", false) && state->value("key", false)},
+          {"other_was_focused", otherFocused}};
 }
 
 nlohmann::json besideChromium(const BenchPage& page, const e2e::ChildProcess& helper,
@@ -63,8 +67,8 @@ nlohmann::json besideChromium(const BenchPage& page, const e2e::ChildProcess& he
   auto chromium = startChromium(page, profile.path());
   if (!chromium) return nullptr;
   std::this_thread::sleep_for(kChromiumSettle);
-  nlohmann::json figures = {{"chromium", shownOther(*chromium, kSettle)}};
-  figures["helper"] = shownHelper(helper, channel);
+  bool focused = focusShownWindow(*chromium);
+  auto figures = shownSideBySide(helper, channel, "chromium", *chromium, focused);
   stop(*chromium);
   return figures;
 }
@@ -83,8 +87,8 @@ nlohmann::json memoryRound(const BenchPage& page) {
                      {"baseline", memoryJson(baseline.pid())}};
 
   baseline.signal(SIGUSR1);
-  round["shown"]["baseline"] = shownOther(baseline, kSettle);
-  round["shown"]["helper"] = shownHelper(helper, channel);
+  bool focused = focusShownWindow(baseline);
+  round["shown"] = shownSideBySide(helper, channel, "baseline", baseline, focused);
   stop(baseline);
 
   round["chromium"] = besideChromium(page, helper, channel);

@@ -208,6 +208,9 @@ void soundsRows(const json& figures, std::vector<Row>& rows) {
     rows.push_back({"Sounds push " + size + ": helper's own part vs web view call (ms)",
                     format("%.1f", helper("own_ms")), format("%.1f", helper("evaluate_ms")),
                     helper("own_ms") / helper("evaluate_ms"), 1.0});
+    rows.push_back({"Sounds push " + size + ": the same in CPU time (ms)",
+                    format("%.1f", helper("own_cpu_ms")), format("%.1f", helper("evaluate_cpu_ms")),
+                    helper("own_cpu_ms") / helper("evaluate_cpu_ms"), 1.0});
     rows.push_back({"Sounds push " + size + ": until the page has it, helper vs naive (ms)",
                     format("%.0f", helper("page_ms")), format("%.0f", naive("page_ms")),
                     helper("page_ms") / naive("page_ms"), std::nullopt});

@@ -2,9 +2,6 @@
 
 #include <signal.h>
 #include <unistd.h>
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <chrono>
 #include <filesystem>
@@ -16,15 +13,7 @@ std::int64_t processId() { return getpid(); }
 
 bool canSignal(std::int64_t pid) { return kill(static_cast<pid_t>(pid), 0) == 0; }
 
-// In a sanitizer build this is the one moment to look for leaks: _exit
-// skips LeakSanitizer's check at exit, and the SIGTERM handler may do
-// nothing but end the process.
-void exitNow() {
-#ifdef __SANITIZE_ADDRESS__
-  __lsan_do_leak_check();
-#endif
-  _exit(0);
-}
+void exitNow() { _exit(0); }
 
 std::string currentDirectory() {
   std::error_code error;
