@@ -95,10 +95,20 @@ TEST(Output, NothingIsPrintedFromStartToSigterm) {
   }
 }
 
-// Before the process has set up its handling, SIGTERM kills it by its
-// default action, which no program can prevent; from that moment on it
-// must end the process with status 0.
-TEST(Sigterm, EndsWithStatusZeroAsSoonAsTheProcessHandlesIt) {
+// From its first moments the helper holds SIGTERM back (blocked, while the
+// loader maps its libraries), and a SIGTERM sent then waits for the handler
+// and ends the process with status 0, not by the signal.
+TEST(Sigterm, SentWhileTheLibrariesLoadEndsWithStatusZero) {
+  HelperRun run;
+  const pid_t pid = run.helper.pid();
+  ASSERT_TRUE(waitUntil([&] { return blocksSignal(pid, SIGTERM) || catchesSignal(pid, SIGTERM); },
+                        kStartTimeout, 1ms));
+  ASSERT_FALSE(catchesSignal(pid, SIGTERM)) << "held back only once the handler was in place";
+  EXPECT_TRUE(stopsCleanlyOnSigterm(run.helper));
+  EXPECT_TRUE(printedNothing(run.helper));
+}
+
+TEST(Sigterm, EndsWithStatusZeroOnceTheProcessHandlesIt) {
   HelperRun run;
   ASSERT_TRUE(
       waitUntil([&] { return catchesSignal(run.helper.pid(), SIGTERM); }, kStartTimeout, 1ms));

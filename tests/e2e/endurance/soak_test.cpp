@@ -140,35 +140,37 @@ TEST(Soak, MemoryAndDescriptorsStayFlatOverMessagesAndCommands) {
   EXPECT_TRUE(printedNothing(driven.run.helper));
 }
 
-// Until the helper's first instruction has installed its handler, SIGTERM
-// takes its default action: the loader is still mapping the libraries and
-// nothing of the program can run. Such trials are counted, not failed; a
-// trial whose helper already caught the signal must end with status 0.
+// The launcher holds SIGTERM back from its first instruction until the
+// helper's handler is in place; only in the microseconds before that can
+// the signal take its default action, and nothing of the program can run
+// there. Trials that hit them are counted, not failed; every other trial
+// must end with status 0.
 TEST(Soak, SigtermAtRandomMomentsEndsWithStatusZero) {
-  int beforeMain = 0;
+  int beforeHeld = 0;
   std::vector<Clock::duration> installTimes;
   for (int trial = 0; trial < counts().sigtermTrials; ++trial) {
     const ScratchDir data;
     HelperProcess helper(helperArgs(data.path()), data.path());
+    const pid_t pid = helper.pid();
     const auto started = Clock::now();
     const auto signalAt = started + randomDelay(1500ms);
-    // Meanwhile, when the handler appears: how long the window lasts.
+    // Meanwhile, when the handler appears: how long the start-up lasts.
     std::optional<Clock::duration> installedAfter;
     waitUntil(
         [&] {
-          if (!installedAfter && catchesSignal(helper.pid(), SIGTERM)) {
+          if (!installedAfter && catchesSignal(pid, SIGTERM)) {
             installedAfter = Clock::now() - started;
           }
           return Clock::now() >= signalAt;
         },
         1500ms, 1ms);
-    const bool handled = installedAfter || catchesSignal(helper.pid(), SIGTERM);
+    const bool held = installedAfter || catchesSignal(pid, SIGTERM) || blocksSignal(pid, SIGTERM);
     if (installedAfter) installTimes.push_back(*installedAfter);
     helper.signal(SIGTERM);
     const auto status = helper.waitExit(kExitTimeout);
     ASSERT_TRUE(status) << "trial " << trial << ": still running after SIGTERM";
-    if (!handled && *status == ExitStatus::killedBy(SIGTERM)) {
-      ++beforeMain;
+    if (!held && *status == ExitStatus::killedBy(SIGTERM)) {
+      ++beforeHeld;
       continue;
     }
     EXPECT_EQ(*status, ExitStatus::exited(0)) << "trial " << trial;
@@ -178,7 +180,7 @@ TEST(Soak, SigtermAtRandomMomentsEndsWithStatusZero) {
   const auto median =
       installTimes.empty() ? Clock::duration{} : installTimes[installTimes.size() / 2];
   std::cout << "[soak] SIGTERM after a random 0-1.5 s: " << counts().sigtermTrials << " trials, "
-            << beforeMain << " before the handler was installed; handler seen after "
+            << beforeHeld << " ended by the signal before it was held back; handler seen after "
             << std::chrono::duration_cast<std::chrono::milliseconds>(median).count()
             << " ms (median of " << installTimes.size() << ")\n";
 }

@@ -5,12 +5,12 @@
 
 namespace e2e {
 
-// Reads the caught-signal mask the kernel shows in /proc/<pid>/status. The
-// blocked mask says nothing here: GLib blocks every signal for a moment
-// while it starts a thread, and a blocked SIGTERM still kills on unblocking.
-bool catchesSignal(pid_t pid, int sig) {
+namespace {
+
+// Whether the signal's bit is set in one of the masks the kernel shows in
+// /proc/<pid>/status (for its main thread).
+bool maskHas(pid_t pid, const std::string& field, int sig) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  const std::string field = "SigCgt:";
   std::string line;
   while (std::getline(status, line)) {
     if (line.compare(0, field.size(), field) == 0) {
@@ -19,5 +19,11 @@ bool catchesSignal(pid_t pid, int sig) {
   }
   return false;
 }
+
+}  // namespace
+
+bool catchesSignal(pid_t pid, int sig) { return maskHas(pid, "SigCgt:", sig); }
+
+bool blocksSignal(pid_t pid, int sig) { return maskHas(pid, "SigBlk:", sig); }
 
 }  // namespace e2e
