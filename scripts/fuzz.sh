@@ -17,8 +17,12 @@ if ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "inst
 fi
 
 fuzz_build="${TALLO_FUZZ_BUILD_DIR:-$repo/build-fuzz}"
-bound=(-max_total_time="${TALLO_FUZZ_SECONDS:-30}")
-[[ -n ${TALLO_FUZZ_RUNS:-} ]] && bound=(-runs="$TALLO_FUZZ_RUNS")
+# An input that runs for 10 s has hung (they take a fraction of a
+# millisecond). The long runs are meant to go on in the background, niced,
+# beside other work, where a wall-clock limit that short would report the
+# machine's load; they get a minute.
+bound=(-max_total_time="${TALLO_FUZZ_SECONDS:-30}" -timeout=10)
+[[ -n ${TALLO_FUZZ_RUNS:-} ]] && bound=(-runs="$TALLO_FUZZ_RUNS" -timeout=60)
 CC=clang-14 CXX=clang++-14 cmake -S "$repo" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALLO_SANITIZE=ON -DTALLO_FUZZ=ON -DTALLO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$fuzz_build" -j"$(nproc)" --target fuzzers
@@ -37,7 +41,7 @@ fuzz_target() {
   local name=$1 dict="$repo/fuzz/json.dict"
   [[ $name == options ]] && dict="$repo/fuzz/options.dict"
   mkdir -p "$fuzz_build/corpus/$name"
-  "$fuzz_build/fuzz/fuzz_$name" "${bound[@]}" -timeout=10 -print_final_stats=1 \
+  "$fuzz_build/fuzz/fuzz_$name" "${bound[@]}" -print_final_stats=1 \
     -dict="$dict" -artifact_prefix="$fuzz_build/crashes/$name-" \
     "$fuzz_build/corpus/$name" "$repo/fuzz/corpus/$name" >"$fuzz_build/logs/$name.log" 2>&1
 }
