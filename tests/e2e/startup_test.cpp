@@ -108,6 +108,19 @@ TEST(Sigterm, SentWhileTheLibrariesLoadEndsWithStatusZero) {
   EXPECT_TRUE(printedNothing(run.helper));
 }
 
+// The launcher alone, without the helper it executes beside it: it ends at
+// once, silently and with status 0, like every other failure.
+TEST(Launcher, WithoutTheHelperBesideItEndsSilentlyWithStatusZero) {
+  const ScratchDir lone;
+  std::filesystem::copy_file(helperProgram(), lone.path() / "tallo-helper");
+  std::filesystem::permissions(lone.path() / "tallo-helper", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  ChildProcess launcher({(lone.path() / "tallo-helper").string(), "--data", lone.path()},
+                        lone.path());
+  EXPECT_EQ(launcher.waitExit(kExitTimeout), ExitStatus::exited(0));
+  EXPECT_TRUE(printedNothing(launcher));
+}
+
 TEST(Sigterm, EndsWithStatusZeroOnceTheProcessHandlesIt) {
   HelperRun run;
   ASSERT_TRUE(

@@ -8,6 +8,9 @@
 #include "support/wait.h"
 
 namespace e2e {
+
+std::filesystem::path helperProgram() { return TALLO_HELPER_PATH; }
+
 namespace {
 
 std::vector<std::string> commandLine(std::vector<std::string> head,
@@ -22,7 +25,7 @@ std::vector<std::string> helperCommandLine(const std::vector<std::string>& args)
   if (std::getenv("DISPLAY") == nullptr) {
     throw std::runtime_error("no DISPLAY: run the end-to-end tests under xvfb-run");
   }
-  return commandLine({TALLO_HELPER_PATH}, args);
+  return commandLine({helperProgram().string()}, args);
 }
 
 // The stand-in host: starts the helper in the background, tells its pid

@@ -14,6 +14,10 @@ namespace e2e {
 // The directory holding the fixture page "tallo.html".
 std::filesystem::path fixtureDir();
 
+// The program the extension starts: on Linux the launcher, which executes
+// the helper from libexec/ beside it.
+std::filesystem::path helperProgram();
+
 // The usual options: the fixture page and the given data directory,
 // followed by the extra arguments.
 std::vector<std::string> helperArgs(const std::filesystem::path& dataDir,
