@@ -86,5 +86,6 @@ class Controller : public std::enable_shared_from_this<Controller> {
   platform::Platform& platform_;
   const Settings& settings_;
   DataDir data_;
+  bool hiding_ = false;        // inside hide(), which hiding the panel can call again
   JsonFileScript dataScript_;  // "sounds.json" and "online.json" into the page
 };

@@ -20,18 +20,22 @@ void Controller::show(platform::Point at, const std::optional<std::string>& erro
   panel->orderFrontRegardless();
   panel->makeKey();
   panel->makeWebViewFirstResponder();
-  platform_.runAfter(kShadowRefreshSeconds, [self = shared_from_this()] {
-    self->panel->invalidateShadow();
-  });
+  platform_.runAfter(kShadowRefreshSeconds,
+                     [self = shared_from_this()] { self->panel->invalidateShadow(); });
 }
 
 void Controller::place() { panel->setFrame(frameFromTopLeft(topLeft, width, height)); }
 
+// Hiding the key panel resigns its key status on the way out (AppKit's
+// orderOut: does), which calls hide() again while the panel still counts as
+// visible: the page is told once.
 void Controller::hide() {
   stopDrag();
-  if (!panel->isVisible()) return;
+  if (!panel->isVisible() || hiding_) return;
+  hiding_ = true;
   web->evaluate("Tallo.closed()");
   panel->orderOut();
+  hiding_ = false;
 }
 
 void Controller::windowDidResignKey() { hide(); }

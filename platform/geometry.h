@@ -27,7 +27,7 @@ struct Rect {
   double maxY() const { return origin.y + size.height; }
 
   // Half-open like AppKit's NSMouseInRect with flipped NO: the left and
-  // bottom edges belong to the rectangle, the right and top edges do not.
+  // top edges belong to the rectangle, the right and bottom edges do not.
   bool containsPoint(Point p) const {
     return p.x >= minX() && p.x < maxX() && p.y > minY() && p.y <= maxY();
   }

@@ -1,6 +1,6 @@
 #include "test_channel/test_command.h"
 
-#include <charconv>
+#include "test_channel/number_text.h"
 
 namespace {
 
@@ -13,13 +13,6 @@ std::optional<std::string> stringField(const nlohmann::json& command, const char
   auto found = command.find(key);
   if (found == command.end() || !found->is_string()) return std::nullopt;
   return found->get<std::string>();
-}
-
-// The shortest text that reads back as the same number: 64, 0.5, -68.
-std::string numberText(double value) {
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, end);
 }
 
 }  // namespace

@@ -1,23 +1,14 @@
 #include "platform/fake/fake_platform.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "test_channel/number_text.h"
 
 namespace platform::fake {
 
-namespace {
-
-std::string number(double value) {
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, end);
-}
-
-}  // namespace
-
 std::string describe(const Rect& frame) {
-  return number(frame.origin.x) + "," + number(frame.origin.y) + " " + number(frame.size.width) +
-         "x" + number(frame.size.height);
+  return numberText(frame.origin.x) + "," + numberText(frame.origin.y) + " " +
+         numberText(frame.size.width) + "x" + numberText(frame.size.height);
 }
 
 // Web view.
@@ -79,10 +70,12 @@ void FakePanel::makeKey() {
 
 void FakePanel::makeWebViewFirstResponder() { platform_.record("makeWebViewFirstResponder"); }
 
+// Like AppKit, hiding the key panel resigns its key status before the panel
+// has gone.
 void FakePanel::orderOut() {
-  visible_ = false;
-  key_ = false;
   platform_.record("orderOut");
+  if (key_) resignKey();
+  visible_ = false;
 }
 
 void FakePanel::invalidateShadow() { platform_.record("invalidateShadow"); }
@@ -95,7 +88,7 @@ void FakePanel::resignKey() {
 // Platform.
 
 std::unique_ptr<Panel> FakePlatform::createPanel(Size contentSize, PanelEvents events) {
-  record("createPanel " + number(contentSize.width) + "x" + number(contentSize.height));
+  record("createPanel " + numberText(contentSize.width) + "x" + numberText(contentSize.height));
   auto panel = std::make_unique<FakePanel>(*this, contentSize, std::move(events));
   panel_ = panel.get();
   return panel;
@@ -147,12 +140,12 @@ void FakePlatform::observeActivations(std::function<void(std::optional<RunningAp
 }
 
 void FakePlatform::scheduleRepeating(double seconds, std::function<void()> block) {
-  record("scheduleRepeating " + number(seconds));
+  record("scheduleRepeating " + numberText(seconds));
   timers_.push_back({clock + seconds, seconds, std::move(block)});
 }
 
 void FakePlatform::runAfter(double seconds, std::function<void()> block) {
-  record("runAfter " + number(seconds));
+  record("runAfter " + numberText(seconds));
   timers_.push_back({clock + seconds, 0, std::move(block)});
 }
 

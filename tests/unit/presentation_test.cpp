@@ -43,6 +43,23 @@ TEST_F(PresentationTest, HideClosesTheVisiblePanel) {
   EXPECT_EQ(controller->topLeft, (Point{64, 526}));
 }
 
+// The fake resigns key status from inside orderOut, as AppKit does, which
+// calls hide() again before the panel has gone.
+TEST_F(PresentationTest, HidingTheKeyPanelTellsThePageOnce) {
+  startLoaded();
+  controller->show({100, 500}, std::nullopt);
+  ASSERT_TRUE(fake.panel().isKey());
+  mark();
+  controller->hide();
+  EXPECT_EQ(scriptsSinceMark(), (Log{"Tallo.closed()"}));
+  EXPECT_FALSE(fake.panel().isKey());
+  EXPECT_FALSE(fake.panel().isVisible());
+  controller->show({100, 500}, std::nullopt);
+  mark();
+  controller->hide();
+  EXPECT_EQ(scriptsSinceMark(), (Log{"Tallo.closed()"}));
+}
+
 TEST_F(PresentationTest, HideOfAHiddenPanelDoesNothing) {
   startLoaded();
   controller->hide();
