@@ -6,12 +6,44 @@
 
 #include "platform/macos/macos_geometry.h"
 
+namespace {
+
+// The standard Edit actions for Cmd-C, V, X, A, Z and Shift-Cmd-Z; nil for
+// any other key. Caps Lock and the keypad flags do not count.
+SEL editAction(NSEvent* event) {
+  NSEventModifierFlags modifiers =
+      event.modifierFlags & (NSEventModifierFlagShift | NSEventModifierFlagControl |
+                             NSEventModifierFlagOption | NSEventModifierFlagCommand);
+  NSString* key = event.charactersIgnoringModifiers.lowercaseString;
+  if (modifiers == (NSEventModifierFlagCommand | NSEventModifierFlagShift)) {
+    return [key isEqualToString:@"z"] ? @selector(redo:) : nil;
+  }
+  if (modifiers != NSEventModifierFlagCommand) return nil;
+  if ([key isEqualToString:@"c"]) return @selector(copy:);
+  if ([key isEqualToString:@"v"]) return @selector(paste:);
+  if ([key isEqualToString:@"x"]) return @selector(cut:);
+  if ([key isEqualToString:@"a"]) return @selector(selectAll:);
+  if ([key isEqualToString:@"z"]) return @selector(undo:);
+  return nil;
+}
+
+}  // namespace
+
 // A borderless window refuses the keyboard unless it says otherwise; the
 // page needs the keyboard, but the panel must never become the main window.
 @interface TalloPanel : NSPanel
 @end
 
 @implementation TalloPanel
+
+// An application's Edit menu turns these keys into actions; the helper has
+// no menu, so the panel sends them down the responder chain itself, to the
+// web view (and the panel, which handles undo and redo).
+- (BOOL)performKeyEquivalent:(NSEvent*)event {
+  SEL action = editAction(event);
+  if (action != nil && [NSApp sendAction:action to:nil from:self]) return YES;
+  return [super performKeyEquivalent:event];
+}
 
 - (BOOL)canBecomeKeyWindow {
   return YES;

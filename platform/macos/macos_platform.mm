@@ -22,6 +22,15 @@ namespace {
 
 class MacosPlatform : public Platform {
  public:
+  // The helper is never frontmost and mostly has no window on screen, which
+  // is when App Nap stretches timers: the 0.15 s poll and the parent
+  // watchdog would slow to seconds. A user-initiated activity for the whole
+  // run keeps them on time and still lets the Mac sleep when idle.
+  MacosPlatform()
+      : activity_([NSProcessInfo.processInfo
+            beginActivityWithOptions:NSActivityUserInitiatedAllowingIdleSystemSleep
+                              reason:@"Answers the extension's hot key and requests"]) {}
+
   // No Dock icon and no menu bar, yet the panel may be shown.
   void setAccessoryPolicy() override {
     [NSApp setActivationPolicy:NSApplicationActivationPolicyAccessory];
@@ -87,6 +96,7 @@ class MacosPlatform : public Platform {
   }
 
  private:
+  id<NSObject> activity_;  // held, never ended: the process ends instead
   macos_hot_key::HotKeys hotKeys_;
   macos_workspace::Workspace workspace_;
   macos_mouse::LocalMonitors mouseMonitors_;

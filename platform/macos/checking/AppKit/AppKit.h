@@ -19,12 +19,16 @@ typedef NS_ENUM(NSInteger, NSApplicationActivationPolicy) {
   NSApplicationActivationPolicyProhibited = 2,
 };
 
+@class NSEvent;
+
 @interface NSResponder : NSObject
+- (BOOL)performKeyEquivalent:(NSEvent*)event;
 @end
 
 @interface NSApplication : NSResponder
 @property(class, readonly, strong) __kindof NSApplication* sharedApplication;
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;
+- (BOOL)sendAction:(SEL)action to:(id)target from:(id)sender;
 - (void)run;
 @end
 
@@ -156,8 +160,22 @@ typedef NS_OPTIONS(unsigned long long, NSEventMask) {
   NSEventMaskRightMouseDragged = 1ULL << NSEventTypeRightMouseDragged,
 };
 
+typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags) {
+  NSEventModifierFlagCapsLock = 1 << 16,
+  NSEventModifierFlagShift = 1 << 17,
+  NSEventModifierFlagControl = 1 << 18,
+  NSEventModifierFlagOption = 1 << 19,
+  NSEventModifierFlagCommand = 1 << 20,
+  NSEventModifierFlagNumericPad = 1 << 21,
+  NSEventModifierFlagHelp = 1 << 22,
+  NSEventModifierFlagFunction = 1 << 23,
+  NSEventModifierFlagDeviceIndependentFlagsMask = 0xffff0000UL,
+};
+
 @interface NSEvent : NSObject <NSCopying>
 @property(class, readonly) NSPoint mouseLocation;
+@property(readonly) NSEventModifierFlags modifierFlags;
+@property(readonly, copy) NSString* charactersIgnoringModifiers;
 @property(class, readonly) NSUInteger pressedMouseButtons;
 @property(readonly) NSEventType type;
 + (id)addLocalMonitorForEventsMatchingMask:(NSEventMask)mask

@@ -119,6 +119,8 @@ typedef struct {
                        length:(NSUInteger)len
                      encoding:(NSStringEncoding)encoding;
 - (NSData*)dataUsingEncoding:(NSStringEncoding)encoding allowLossyConversion:(BOOL)lossy;
+- (BOOL)isEqualToString:(NSString*)aString;
+@property(readonly, copy) NSString* lowercaseString;
 @end
 
 @interface NSValue : NSObject <NSCopying>
@@ -206,3 +208,23 @@ typedef NSString* NSNotificationName;
 @end
 
 extern "C" NSString* NSTemporaryDirectory(void);
+
+// The process.
+
+typedef NS_OPTIONS(uint64_t, NSActivityOptions) {
+  NSActivityIdleDisplaySleepDisabled = (1ULL << 40),
+  NSActivityIdleSystemSleepDisabled = (1ULL << 20),
+  NSActivitySuddenTerminationDisabled = (1ULL << 14),
+  NSActivityAutomaticTerminationDisabled = (1ULL << 15),
+  NSActivityUserInitiated = (0x00FFFFFFULL | NSActivityIdleSystemSleepDisabled),
+  NSActivityUserInitiatedAllowingIdleSystemSleep =
+      (NSActivityUserInitiated & ~NSActivityIdleSystemSleepDisabled),
+  NSActivityBackground = 0x000000FFULL,
+  NSActivityLatencyCritical = 0xFF00000000ULL,
+};
+
+@interface NSProcessInfo : NSObject
+@property(class, readonly, strong) NSProcessInfo* processInfo;
+- (id<NSObject>)beginActivityWithOptions:(NSActivityOptions)options reason:(NSString*)reason;
+- (void)endActivity:(id<NSObject>)activity;
+@end
