@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libbenchmark-dev           # tests and benchmarks
   xvfb xauth xdotool x11-utils            # a display, keys and properties for the tests
   clang-14 libclang-rt-14-dev             # macOS syntax check; sanitizer and fuzzing runs
+  clang-16 libc++-16-dev libc++abi-16-dev # the portable C++ against libc++ as on macOS 11
+  python3                                 # the smoke test of the installed helper
   nodejs                                  # the reference extension and the demonstration
 )
 

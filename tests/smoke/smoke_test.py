@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Smoke test of an installed helper, on Linux and on macOS alike.
+
+usage: smoke_test.py HELPER
+
+Starts HELPER (the program an extension starts) in test mode on a page that
+records every call the helper makes into it, then drives it through the test
+command channel: state, show at a point, state (visible and key), eval of
+what the page was told, snap (a PNG of the panel's size at the screen's
+scale), hide, and SIGTERM, after which the helper must end with status 0.
+Stops with a message at the first wrong answer. Needs only Python 3.
+"""
+
+import json
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "fixture",
+                       "tallo.html")
+START_SECONDS = 30  # the helper writes helper.json once its panel and page exist
+REPLY_SECONDS = 20
+PAGE_SECONDS = 30  # a show before the page has loaded waits for the load
+EXIT_SECONDS = 10
+SHOW_AT = (300, 400)
+PANEL_WIDTH = 460
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, seconds, probe):
+    """probe() until it returns something other than None, or fail."""
+    deadline = time.monotonic() + seconds
+    while True:
+        found = probe()
+        if found is not None:
+            return found
+        if time.monotonic() > deadline:
+            raise Failure("no %s within %g s" % (what, seconds))
+        time.sleep(0.05)
+
+
+def read_json(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def write_whole(path, text):
+    temporary = path + ".tmp"
+    with open(temporary, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(temporary, path)
+
+
+class Channel:
+    def __init__(self, data):
+        self.data = data
+        self.last_id = 0
+
+    def send(self, command):
+        self.last_id += 1
+        command = dict(command, id=self.last_id)
+        write_whole(os.path.join(self.data, "test.json"), json.dumps(command))
+        reply_path = os.path.join(self.data, "test-out.json")
+
+        def reply():
+            answer = read_json(reply_path)
+            if isinstance(answer, dict) and answer.get("id") == self.last_id:
+                return answer
+            return None
+
+        return wait_for('reply to "%s"' % command["do"], REPLY_SECONDS, reply)
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def parse_frame(text):
+    numbers = re.fullmatch(r"\{\{(\S+), (\S+)\}, \{(\S+), (\S+)\}\}", text or "")
+    expect(numbers is not None, "frame %r is not {{x, y}, {width, height}}" % text)
+    return [float(n) for n in numbers.groups()]
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        header = f.read(24)
+    expect(len(header) == 24 and header[:8] == b"\x89PNG\r\n\x1a\n" and header[12:16] == b"IHDR",
+           "%s is not a PNG file" % path)
+    return struct.unpack(">II", header[16:24])
+
+
+def page_calls(channel):
+    reply = channel.send({"do": "eval", "js": "JSON.stringify(calls)"})
+    expect(reply.get("error") is None, "eval failed: %s" % reply.get("error"))
+    return [call["fn"] for call in json.loads(reply["result"])]
+
+
+def drive(helper, channel, data):
+    started = wait_for("helper.json", START_SECONDS,
+                       lambda: read_json(os.path.join(data, "helper.json")))
+    expect(started.get("pid") == helper.pid,
+           "helper.json names process %s, not %s" % (started.get("pid"), helper.pid))
+
+    state = channel.send({"do": "state"})
+    expect(set(state) == {"id", "visible", "key", "hotkey", "frame"},
+           "state replied with the keys %s" % sorted(state))
+    expect(state["visible"] is False, "the panel is visible before any show")
+
+    channel.send({"do": "show", "x": SHOW_AT[0], "y": SHOW_AT[1]})
+
+    def shown_state():
+        state = channel.send({"do": "state"})
+        return state if state["visible"] else None
+
+    state = wait_for("visible panel after show", PAGE_SECONDS, shown_state)
+    expect(state["key"] is True, "the shown panel is not the key window")
+    x, y, width, height = parse_frame(state["frame"])
+    expect(width == PANEL_WIDTH, "the panel is %g wide, not %g" % (width, PANEL_WIDTH))
+    expect(x <= SHOW_AT[0] <= x + width, "the panel (%s) is not at x %g" % (state["frame"],
+                                                                            SHOW_AT[0]))
+
+    calls = page_calls(channel)
+    expect("open" in calls, "the page was not opened; it was told %s" % calls)
+
+    scale = channel.send({"do": "eval", "js": "window.devicePixelRatio"})["result"]
+    snap = os.path.join(data, "smoke.png")
+    reply = channel.send({"do": "snap", "path": snap})
+    expect(reply.get("done") is True, "snap replied %s" % reply)
+    expected = (round(width * float(scale)), round(height * float(scale)))
+    expect(png_size(snap) == expected,
+           "the snapshot is %dx%d pixels, not %dx%d" % (png_size(snap) + expected))
+
+    reply = channel.send({"do": "hide"})
+    expect(reply.get("visible") is False, "the panel is still visible after hide")
+    closed = page_calls(channel).count("closed")
+    expect(closed == 1, "the page was told closed() %d times for one hide" % closed)
+
+    helper.send_signal(signal.SIGTERM)
+    try:
+        status = helper.wait(EXIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure("the helper did not end within %g s of SIGTERM" % EXIT_SECONDS)
+    expect(status == 0, "the helper ended with status %s after SIGTERM" % status)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__.strip().splitlines()[2])
+    scratch = tempfile.mkdtemp(prefix="tallo-smoke-")
+    data = os.path.join(scratch, "data")
+    ext = os.path.join(scratch, "ext")
+    os.mkdir(data)
+    os.mkdir(ext)
+    shutil.copy(FIXTURE, os.path.join(ext, "tallo.html"))
+    helper = subprocess.Popen([sys.argv[1], "--test", "--data", data, "--ext", ext,
+                               "--parent", str(os.getpid())])
+    try:
+        drive(helper, Channel(data), data)
+    except Failure as failure:
+        print("smoke test FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    finally:
+        if helper.poll() is None:
+            helper.kill()
+            helper.wait()
+        shutil.rmtree(scratch, ignore_errors=True)
+    print("smoke test passed: %s" % sys.argv[1])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
