@@ -20,8 +20,9 @@ void Controller::show(platform::Point at, const std::optional<std::string>& erro
   panel->orderFrontRegardless();
   panel->makeKey();
   panel->makeWebViewFirstResponder();
-  platform_.runAfter(kShadowRefreshSeconds,
-                     [self = shared_from_this()] { self->panel->invalidateShadow(); });
+  platform_.runAfter(kShadowRefreshSeconds, [self = shared_from_this()] {
+    self->panel->invalidateShadow();
+  });
 }
 
 void Controller::place() { panel->setFrame(frameFromTopLeft(topLeft, width, height)); }
