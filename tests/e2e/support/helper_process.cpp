@@ -74,9 +74,7 @@ HelperRun::HelperRun(const std::vector<std::string>& extra, const DataFiles& fil
 
 ::testing::AssertionResult HelperRun::awaitLoaded() {
   if (!fileExists(data.path() / "sounds.json")) {
-    return ::testing::AssertionFailure()
-           << "no \"sounds.json\" in the data directory, whose reading "
-              "would tell";
+    return ::testing::AssertionFailure() << "no \"sounds.json\" to tell the page's load by";
   }
   if (waitUntil([&] { return watch.readSinceWritten("sounds.json"); }, kStartTimeout)) {
     return ::testing::AssertionSuccess();
