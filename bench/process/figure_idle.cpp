@@ -39,7 +39,7 @@ class CpuUse {
 };
 
 nlohmann::json idleRound(const BenchPage& page) {
-  e2e::ScratchDir helperData, baselineData;
+  ScratchDir helperData, baselineData;
   FileArrivals helperFiles(helperData.path()), baselineFiles(baselineData.path());
   auto helper = startHelper(page, helperData.path());
   auto anchor = startIdleTick();

@@ -26,7 +26,7 @@ constexpr std::chrono::seconds kEventTimeout{3};
 // the panel once. Test mode keeps its hot key, Alt+Space by default,
 // registered whatever application is in front.
 struct Session {
-  e2e::ScratchDir data;
+  ScratchDir data;
   FileArrivals arrivals{data.path()};
   e2e::ChildProcess helper;
   e2e::TestChannel channel;

@@ -63,7 +63,7 @@ nlohmann::json shownSideBySide(const e2e::ChildProcess& helper, e2e::TestChannel
 
 nlohmann::json besideChromium(const BenchPage& page, const e2e::ChildProcess& helper,
                               e2e::TestChannel& channel) {
-  e2e::ScratchDir profile;
+  ScratchDir profile;
   auto chromium = startChromium(page, profile.path());
   if (!chromium) return nullptr;
   std::this_thread::sleep_for(kChromiumSettle);
@@ -74,7 +74,7 @@ nlohmann::json besideChromium(const BenchPage& page, const e2e::ChildProcess& he
 }
 
 nlohmann::json memoryRound(const BenchPage& page) {
-  e2e::ScratchDir helperData, baselineData;
+  ScratchDir helperData, baselineData;
   FileArrivals helperFiles(helperData.path()), baselineFiles(baselineData.path());
   auto helper = startHelper(page, helperData.path(), {"--test"});
   auto baseline = startBaseline(page, baselineData.path(), {.hidden = true});

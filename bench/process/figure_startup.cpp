@@ -17,7 +17,7 @@ constexpr std::chrono::seconds kStartTimeout{30};
 constexpr std::chrono::milliseconds kBetweenRuns{700};
 
 nlohmann::json helperStart(const BenchPage& page) {
-  e2e::ScratchDir data;
+  ScratchDir data;
   FileArrivals arrivals(data.path());
   auto start = Clock::now();
   auto helper = startHelper(page, data.path());
@@ -29,7 +29,7 @@ nlohmann::json helperStart(const BenchPage& page) {
 }
 
 nlohmann::json baselineStart(const BenchPage& page) {
-  e2e::ScratchDir data;
+  ScratchDir data;
   FileArrivals arrivals(data.path());
   auto start = Clock::now();
   auto baseline = startBaseline(page, data.path(), {.hidden = true});

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/child_process.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace bench {
 
@@ -26,7 +26,7 @@ class BenchPage {
   std::filesystem::path file() const { return dir_.path() / "tallo.html"; }
 
  private:
-  e2e::ScratchDir dir_;
+  ScratchDir dir_;
 };
 
 e2e::ChildProcess startHelper(const BenchPage& page, const std::filesystem::path& dataDir,

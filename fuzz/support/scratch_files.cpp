@@ -1,7 +1,6 @@
 #include "support/scratch_files.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 
 #include "exchange/exchange_files.h"
 #include "support/require.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -19,28 +19,11 @@ std::filesystem::path scratchParent() {
   return std::filesystem::temp_directory_path();
 }
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (scratchParent() / "tallo-fuzz-XXXXXX").string();
-    require(::mkdtemp(pattern.data()) != nullptr, "a scratch directory can be made");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 }  // namespace
 
 const std::string& scratchDir() {
-  static const ScratchDir dir;
-  return dir.path();
+  static const ScratchDir dir(scratchParent());
+  return dir.path().native();
 }
 
 void writeScratchFile(std::string_view name, std::string_view bytes) {

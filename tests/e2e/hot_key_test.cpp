@@ -14,7 +14,7 @@
 
 #include "support/desktop.h"
 #include "support/driven_helper.h"
-#include "support/plain_helper.h"
+#include "support/helper_process.h"
 #include "support/process_checks.h"
 #include "support/timeouts.h"
 #include "support/wait.h"
@@ -48,7 +48,7 @@ class HotKey : public ::testing::Test {
 };
 
 TEST_F(HotKey, AnotherApplicationInFrontHidesThePanelAndTakesTheKeyAway) {
-  PlainHelper plain;
+  HelperRun plain({}, kEmptySounds);
   ASSERT_TRUE(plain.awaitLoaded());
   const pid_t pid = plain.helper.pid();
   const XWindow afterEffects = x11.createAppWindow(kAfterEffects, getpid());
@@ -80,7 +80,7 @@ TEST_F(HotKey, AnotherApplicationInFrontHidesThePanelAndTakesTheKeyAway) {
 }
 
 TEST_F(HotKey, OnlyAnApplicationWhoseClassBeginsWithTheAfterEffectsIdentifierGetsIt) {
-  PlainHelper plain;
+  HelperRun plain({}, kEmptySounds);
   ASSERT_TRUE(plain.awaitLoaded());
   const struct {
     std::optional<std::string> bundleId;
@@ -116,9 +116,10 @@ TEST_F(HotKey, TheKeyAndModifiersGivenOnTheCommandLineAreTheOnesTaken) {
       {"36", "256", "super+Return"},
       {"122", "0", "F1"},
   };
-  std::deque<PlainHelper> helpers;
+  std::deque<HelperRun> helpers;
   for (const auto& hotKey : cases) {
-    helpers.emplace_back(std::vector<std::string>{"--key", hotKey.key, "--mods", hotKey.mods});
+    helpers.emplace_back(std::vector<std::string>{"--key", hotKey.key, "--mods", hotKey.mods},
+                         kEmptySounds);
   }
   for (auto& plain : helpers) ASSERT_TRUE(plain.awaitLoaded());
   activate(x11.createAppWindow(kAfterEffects, getpid()));

@@ -19,12 +19,12 @@
 #include "support/helper_process.h"
 #include "support/page.h"
 #include "support/process_checks.h"
-#include "support/scratch_dir.h"
 #include "support/shared_helper.h"
 #include "support/test_channel.h"
 #include "support/timeouts.h"
 #include "support/wait.h"
 #include "support/x11_display.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -128,8 +128,8 @@ TEST(PanelBeforeLoad, AShowAskedForBeforeThePageHasLoadedOpensItThereOnceLoaded)
   // the slow page has loaded.
   writeFileWhole(data.path() / "sounds.json", R"({"sounds": ["early"]})");
   writeFileWhole(data.path() / "test.json", R"({"id": "early", "do": "show", "x": 300, "y": 600})");
-  HelperProcess helper({"--ext", writeSlowPage(ext.path()), "--data", data.path(), "--test"},
-                       data.path());
+  auto helper = startHelper({"--ext", writeSlowPage(ext.path()), "--data", data.path(), "--test"},
+                            data.path());
   TestChannel channel(data.path());
   Page page(channel);
 

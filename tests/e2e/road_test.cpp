@@ -16,7 +16,7 @@
 #include "support/child_process.h"
 #include "support/desktop.h"
 #include "support/driven_helper.h"
-#include "support/plain_helper.h"
+#include "support/helper_process.h"
 #include "support/process_checks.h"
 #include "support/timeouts.h"
 #include "support/wait.h"
@@ -57,7 +57,7 @@ TEST(Road, WithoutTheTestChannelTheHotKeyOpensThePanelOnceAfterEffectsIsInFront)
   X11Display x11;
   ASSERT_TRUE(desktop::forgetActiveWindow());
   auto host = startHost();
-  PlainHelper plain({"--parent", std::to_string(host.pid())});
+  HelperRun plain({"--parent", std::to_string(host.pid())}, kEmptySounds);
   ASSERT_TRUE(plain.awaitLoaded());
   auto& helper = plain.helper;
 

@@ -18,10 +18,10 @@
 #include "support/files.h"
 #include "support/helper_process.h"
 #include "support/process_checks.h"
-#include "support/scratch_dir.h"
 #include "support/signal_state.h"
 #include "support/timeouts.h"
 #include "support/wait.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -139,7 +139,7 @@ TEST(Sigterm, EndsWithStatusZeroWhileThePageLoads) {
 TEST(ExtDirectory, WithoutThePageTheHelperStillAnnouncesItselfAndRuns) {
   const ScratchDir ext;
   const ScratchDir data;
-  HelperProcess helper({"--ext", ext.path(), "--data", data.path()}, data.path());
+  auto helper = startHelper({"--ext", ext.path(), "--data", data.path()}, data.path());
 
   const auto announced = Extension(data.path()).awaitAnnouncement(kStartTimeout);
   ASSERT_TRUE(announced);
@@ -151,7 +151,7 @@ TEST(ExtDirectory, WithoutThePageTheHelperStillAnnouncesItselfAndRuns) {
 
 TEST(DataDirectory, AMissingOneIsNotCreatedAndTheHelperRunsOn) {
   const ScratchDir work;
-  HelperProcess helper(helperArgs(work.path() / "missing"), work.path());
+  auto helper = startHelper(helperArgs(work.path() / "missing"), work.path());
 
   EXPECT_TRUE(keepsRunningFor(helper, kSettleTime));
   EXPECT_TRUE(std::filesystem::is_empty(work.path()))

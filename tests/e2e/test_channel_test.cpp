@@ -15,10 +15,10 @@
 #include "support/directory_watch.h"
 #include "support/files.h"
 #include "support/geometry.h"
-#include "support/scratch_dir.h"
 #include "support/shared_helper.h"
 #include "support/timeouts.h"
 #include "support/wait.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 namespace {

@@ -15,8 +15,8 @@
 #include "support/extension.h"
 #include "support/helper_process.h"
 #include "support/process_checks.h"
-#include "support/scratch_dir.h"
 #include "support/timeouts.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -78,14 +78,14 @@ struct WatchedHelper {
     if (launcherDies) {
       launched.emplace(launchHelperThroughParent(helperArgs(data.path(), extra), data.path()));
     } else {
-      direct.emplace(helperArgs(data.path(), extra), data.path());
+      direct.emplace(startHelper(helperArgs(data.path(), extra), data.path()));
     }
   }
   ChildProcess& helper() { return launched ? launched->helper : *direct; }
 
   ScratchDir data;
   std::optional<LaunchedHelper> launched;
-  std::optional<HelperProcess> direct;
+  std::optional<ChildProcess> direct;
 };
 
 TEST(Watchdog, KeepsRunningWhileWhatItWatchesLives) {

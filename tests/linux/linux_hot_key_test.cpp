@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include "linux_test_support.h"
+#include "tests/support/x11_test_window.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(LinuxHotKeyTest, FiresWhileThePanelHasTheFocus) {
 
 TEST_F(LinuxHotKeyTest, ThePressGivesThePanelTheFocus) {
   OtherClient other;
-  other.focus(other.createWindow({}, {}));
+  other.focus(createTestWindow(other.display(), {}, {}));
   auto panel = sharedPlatform().createPanel({460, 132}, {});
   sharedPlatform().installHotKeyHandler([&] {
     panel->orderFrontRegardless();

@@ -4,6 +4,7 @@
 #include <X11/extensions/shape.h>
 
 #include "linux_test_support.h"
+#include "tests/support/x11_test_window.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(LinuxPanelTest, RoundedCornersAreCutFromTheShapeAndFollowTheSize) {
 }
 
 TEST_F(LinuxPanelTest, MakeKeyTakesTheFocusFromAnotherApplication) {
-  other.focus(other.createWindow({}, {}));
+  other.focus(createTestWindow(other.display(), {}, {}));
   present();
   EXPECT_TRUE(pumpUntil([&] { return panel->isKey(); }));
   Window focus;
@@ -130,7 +131,7 @@ TEST_F(LinuxPanelTest, MakeKeyTakesTheFocusFromAnotherApplication) {
 }
 
 TEST_F(LinuxPanelTest, LosingTheFocusToAnotherApplicationResignsKeyOnce) {
-  Window otherWindow = other.createWindow({}, {});
+  Window otherWindow = createTestWindow(other.display(), {}, {});
   present();
   ASSERT_TRUE(pumpUntil([&] { return panel->isKey(); }));
   other.focus(otherWindow);
@@ -168,7 +169,7 @@ TEST_F(LinuxPanelTest, ShownUnderThePointerWhileNoClientHoldsTheFocusItKeepsTheK
 }
 
 TEST_F(LinuxPanelTest, ANeverFocusedPanelDoesNotResignKey) {
-  other.focus(other.createWindow({}, {}));
+  other.focus(createTestWindow(other.display(), {}, {}));
   panel->orderFrontRegardless();
   ASSERT_TRUE(waitViewable(true));
   pumpFor(0.2);
@@ -179,7 +180,7 @@ TEST_F(LinuxPanelTest, ANeverFocusedPanelDoesNotResignKey) {
 }
 
 TEST_F(LinuxPanelTest, OrderFrontAloneDoesNotTakeTheFocus) {
-  Window otherWindow = other.createWindow({}, {});
+  Window otherWindow = createTestWindow(other.display(), {}, {});
   other.focus(otherWindow);
   panel->orderFrontRegardless();
   ASSERT_TRUE(waitViewable(true));

@@ -1,17 +1,15 @@
 #include "linux_test_support.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 #include <glib.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "platform/linux/linux_panel.h"
 #include "platform/native.h"
+#include "tests/support/scratch_dir.h"
 
 namespace linux_test {
 
@@ -60,26 +58,6 @@ OtherClient::OtherClient() : display_(XOpenDisplay(nullptr)) {}
 
 OtherClient::~OtherClient() { XCloseDisplay(display_); }
 
-Window OtherClient::createWindow(std::optional<WindowClass> wmClass, std::optional<long> pid) {
-  Window window =
-      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 1200, 800, 50, 50, 0, 0, 0);
-  if (wmClass) {
-    XClassHint hint{wmClass->name.data(), wmClass->className.data()};
-    XSetClassHint(display_, window, &hint);
-  }
-  if (pid) {
-    Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
-    XChangeProperty(display_, window, pidAtom, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&*pid), 1);
-  }
-  XSelectInput(display_, window, StructureNotifyMask);
-  XMapWindow(display_, window);
-  XEvent event;
-  do XWindowEvent(display_, window, StructureNotifyMask, &event);
-  while (event.type != MapNotify);
-  return window;
-}
-
 void OtherClient::focus(Window window) {
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   XSync(display_, False);
@@ -120,26 +98,9 @@ WebPanel& sharedWebPanel() {
   return *shared;
 }
 
-namespace {
-
-// Removed with everything in it when the test program ends.
-struct TemporaryDirectory {
-  std::string path;
-  TemporaryDirectory() {
-    std::string pattern = std::string(g_get_tmp_dir()) + "/tallo-linux-test-XXXXXX";
-    path = g_mkdtemp(pattern.data());
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-}  // namespace
-
 std::string writeTemporaryFile(const std::string& name, const std::string& content) {
-  static const TemporaryDirectory directory;
-  std::string path = directory.path + "/" + name;
+  static const ScratchDir directory;
+  const auto path = directory.file(name);
   std::ofstream(path) << content;
   return path;
 }

@@ -34,7 +34,8 @@ struct X11Geometry {
 std::optional<X11Geometry> panelGeometry(platform::Panel& panel);
 Window panelXid(platform::Panel& panel);
 
-// Another X client: its own connection, windows and grabs.
+// Another X client: its own connection, windows (see createTestWindow) and
+// grabs.
 class OtherClient {
  public:
   OtherClient();
@@ -43,13 +44,6 @@ class OtherClient {
   OtherClient& operator=(const OtherClient&) = delete;
 
   Display* display() const { return display_; }
-
-  struct WindowClass {
-    std::string name;
-    std::string className;
-  };
-  // A mapped 50×50 window at (1200, 800) with the given WM_CLASS and _NET_WM_PID.
-  Window createWindow(std::optional<WindowClass> wmClass, std::optional<long> pid);
   void focus(Window window);
 
  private:
@@ -66,6 +60,8 @@ struct WebPanel {
 };
 WebPanel& sharedWebPanel();
 
+// Writes the file into a scratch directory of the test program's own, removed
+// when the program ends; gives its path.
 std::string writeTemporaryFile(const std::string& name, const std::string& content);
 
 }  // namespace linux_test

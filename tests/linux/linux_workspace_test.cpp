@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "linux_test_support.h"
+#include "tests/support/x11_test_window.h"
 
 namespace {
 
@@ -48,19 +49,19 @@ class LinuxWorkspaceTest : public testing::Test {
 
 TEST_F(LinuxWorkspaceTest, TheActiveWindowsClassAndPidNameTheApplication) {
   const struct {
-    std::optional<OtherClient::WindowClass> wmClass;
+    std::optional<WmClass> wmClass;
     std::optional<long> pid;
     RunningApp expected;
   } cases[] = {
-      {OtherClient::WindowClass{"AfterFX", "com.adobe.AfterEffects.application"},
+      {WmClass{"AfterFX", "com.adobe.AfterEffects.application"},
        4242,
        {"com.adobe.AfterEffects.application", 4242}},
       {std::nullopt, 4242, {std::nullopt, 4242}},
-      {OtherClient::WindowClass{"raw", "RawClass"}, std::nullopt, {"RawClass", std::nullopt}},
+      {WmClass{"raw", "RawClass"}, std::nullopt, {"RawClass", std::nullopt}},
       {std::nullopt, std::nullopt, {std::nullopt, std::nullopt}},
   };
   for (const auto& c : cases) {
-    Window window = other.createWindow(c.wmClass, c.pid);
+    Window window = createTestWindow(other.display(), c.wmClass, c.pid);
     using Reports = std::vector<std::optional<RunningApp>>;
     EXPECT_EQ(activate(window), Reports{c.expected});
     EXPECT_EQ(sharedPlatform().frontApplication(), c.expected);
@@ -68,7 +69,7 @@ TEST_F(LinuxWorkspaceTest, TheActiveWindowsClassAndPidNameTheApplication) {
 }
 
 TEST_F(LinuxWorkspaceTest, AValueThatNamesNoWindowReportsNoApplication) {
-  Window gone = other.createWindow({{"gone", "Gone"}}, 1);
+  Window gone = createTestWindow(other.display(), {{"gone", "Gone"}}, 1);
   XDestroyWindow(other.display(), gone);
   XSync(other.display(), False);
   using Reports = std::vector<std::optional<RunningApp>>;
@@ -82,7 +83,7 @@ TEST_F(LinuxWorkspaceTest, NoneIsNoActivation) {
 }
 
 TEST_F(LinuxWorkspaceTest, EachChangeIsOneActivation) {
-  Window window = other.createWindow({{"a", "A"}}, 7);
+  Window window = createTestWindow(other.display(), {{"a", "A"}}, 7);
   EXPECT_EQ(activate(window).size(), 1u);
   EXPECT_EQ(activate(window).size(), 1u);  // set again to the same window
   EXPECT_TRUE(activate(None, 0).empty());

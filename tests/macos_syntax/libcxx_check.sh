@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Type-checks every portable C++ source that a Mac build compiles (the core,
-# the fake and POSIX back-ends, the helper's main and the unit tests) for
+# the fake and POSIX back-ends, the helper's main, the unit tests and their
+# support) for
 # macOS 11 against LLVM's libc++ with Apple's availability markup turned on.
 # It stands in for Apple clang and the macOS SDK, which reject a standard
 # library facility that the oldest supported macOS lacks (floating-point
@@ -57,7 +58,7 @@ printf '#pragma once\n#define TARGET_OS_IPHONE 0\n#define TARGET_OS_OSX 1\n' \
 shopt -s nullglob
 sources=()
 for folder in app bridge controller exchange panel test_channel platform/fake platform/posix \
-  tests/unit; do
+  tests/support tests/unit; do
   sources+=("$root/$folder"/*.cpp)
 done
 

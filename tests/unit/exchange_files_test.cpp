@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
+#include "files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(WriteAtomicTest, ShortTextOverLongerTextLeavesNoTail) {
 
 TEST(WriteAtomicTest, TrailingSlashOnTheDirectoryWritesTheSameFile) {
   ScratchDir dir;
-  DataDir(dir.path() + "/").writeAtomic("helper.json", {{"pid", 1}});
+  DataDir(dir.path().string() + "/").writeAtomic("helper.json", {{"pid", 1}});
   EXPECT_EQ(readText(dir.file("helper.json")), R"({"pid":1})");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"helper.json"});
 }

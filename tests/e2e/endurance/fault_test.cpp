@@ -24,11 +24,10 @@
 #include "support/extension.h"
 #include "support/files.h"
 #include "support/helper_process.h"
-#include "support/plain_helper.h"
 #include "support/process_checks.h"
-#include "support/scratch_dir.h"
 #include "support/timeouts.h"
 #include "support/wait.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -149,7 +148,7 @@ TEST(ExchangeFiles, SpecialFilesNeitherStallNorEndTheHelper) {
 // Outside test mode the channel does not exist: the helper never even
 // opens "test.json", whatever verb it holds, and writes no reply or image.
 TEST(TestChannelOff, WithoutTheTestOptionNoCommandIsTakenOrAnswered) {
-  PlainHelper plain;
+  HelperRun plain({}, kEmptySounds);
   ASSERT_TRUE(plain.awaitLoaded());
   const auto data = plain.data.path();
   int id = 0;

@@ -25,10 +25,10 @@
 #include "support/extension.h"
 #include "support/helper_process.h"
 #include "support/process_checks.h"
-#include "support/scratch_dir.h"
 #include "support/signal_state.h"
 #include "support/timeouts.h"
 #include "support/wait.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 namespace {
@@ -150,7 +150,7 @@ TEST(Soak, SigtermAtRandomMomentsEndsWithStatusZero) {
   std::vector<Clock::duration> installTimes;
   for (int trial = 0; trial < counts().sigtermTrials; ++trial) {
     const ScratchDir data;
-    HelperProcess helper(helperArgs(data.path()), data.path());
+    auto helper = startHelper(helperArgs(data.path()), data.path());
     const pid_t pid = helper.pid();
     const auto started = Clock::now();
     const auto signalAt = started + randomDelay(1500ms);

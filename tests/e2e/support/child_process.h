@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 

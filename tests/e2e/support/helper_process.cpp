@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "support/files.h"
+#include "support/timeouts.h"
 #include "support/wait.h"
 
 namespace e2e {
@@ -61,12 +62,25 @@ std::vector<std::string> helperArgs(const std::filesystem::path& dataDir,
   return commandLine({"--ext", fixtureDir(), "--data", dataDir}, extra);
 }
 
-HelperProcess::HelperProcess(const std::vector<std::string>& args,
-                             const std::filesystem::path& workDir)
-    : ChildProcess(helperCommandLine(args), workDir) {}
+ChildProcess startHelper(const std::vector<std::string>& args,
+                         const std::filesystem::path& workDir) {
+  return ChildProcess(helperCommandLine(args), workDir);
+}
 
 HelperRun::HelperRun(const std::vector<std::string>& extra, const DataFiles& files)
-    : helper(argsOnceWritten(data.path(), files, extra), data.path()), extension(data.path()) {}
+    : watch(data.path()),
+      helper(startHelper(argsOnceWritten(data.path(), files, extra), data.path())),
+      extension(data.path()) {}
+
+::testing::AssertionResult HelperRun::awaitLoaded() {
+  if (!fileExists(data.path() / "sounds.json")) {
+    return ::testing::AssertionFailure() << "no \"sounds.json\" to tell the page's load by";
+  }
+  if (waitUntil([&] { return watch.readSinceWritten("sounds.json"); }, kStartTimeout)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the page did not load";
+}
 
 LaunchedHelper launchHelperThroughParent(const std::vector<std::string>& args,
                                          const std::filesystem::path& workDir) {

@@ -11,6 +11,7 @@
 
 #include "support/timeouts.h"
 #include "support/wait.h"
+#include "tests/support/x11_test_window.h"
 
 namespace e2e {
 namespace {
@@ -104,26 +105,10 @@ double X11Display::screenWidth() const { return DisplayWidth(display_, DefaultSc
 
 double X11Display::screenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
 
-// In the bottom-right corner, where the suite never shows the panel.
 XWindow X11Display::createAppWindow(const std::optional<std::string>& bundleId, long pid) {
-  const Window window =
-      XCreateSimpleWindow(display_, DefaultRootWindow(display_), int(screenWidth()) - 40,
-                          int(screenHeight()) - 40, 30, 30, 0, 0, 0);
-  if (bundleId) {
-    std::string name = "app";
-    std::string className = *bundleId;
-    XClassHint hint{name.data(), className.data()};
-    XSetClassHint(display_, window, &hint);
-  }
-  const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
-  XChangeProperty(display_, window, pidAtom, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&pid), 1);
-  XSelectInput(display_, window, StructureNotifyMask);
-  XMapWindow(display_, window);
-  XEvent event;
-  do XWindowEvent(display_, window, StructureNotifyMask, &event);
-  while (event.type != MapNotify);
-  return window;
+  std::optional<WmClass> wmClass;
+  if (bundleId) wmClass = WmClass{"app", *bundleId};
+  return createTestWindow(display_, wmClass, pid);
 }
 
 std::optional<XWindow> X11Display::panelWindow(pid_t helper) {

@@ -31,8 +31,8 @@ class X11Display {
   double screenWidth() const;
   double screenHeight() const;
 
-  // A small mapped window of another application, whose WM_CLASS class
-  // stands for its bundle identifier (none when absent) and whose
+  // Another application's window (see createTestWindow), whose WM_CLASS
+  // class stands for its bundle identifier (none when absent) and whose
   // _NET_WM_PID names its process. It lives as long as this connection.
   XWindow createAppWindow(const std::optional<std::string>& bundleId, long pid);
 

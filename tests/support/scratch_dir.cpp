@@ -1,4 +1,4 @@
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 #include <stdlib.h>
 
@@ -6,11 +6,9 @@
 #include <string>
 #include <system_error>
 
-namespace e2e {
-
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tallo-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+ScratchDir::ScratchDir(const std::filesystem::path& parent) {
+  std::string pattern = (parent / "tallo-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
   }
   path_ = pattern;
@@ -20,5 +18,3 @@ ScratchDir::~ScratchDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
-
-}  // namespace e2e

@@ -4,22 +4,6 @@
 #include <string>
 #include <string_view>
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the test ends.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
-
 // Replaces the file's content; fails the test when it cannot.
 void writeText(const std::string& path, std::string_view text);
 // Replaces the file's content and gives it the modification time `seconds`
