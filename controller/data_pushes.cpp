@@ -2,15 +2,25 @@
 #include "controller/controller.h"
 
 void Controller::loadSoundsIfChanged() {
-  if (!pageReady) return;
-  // Stamped before reading: a file replaced meanwhile is pushed again next
-  // time rather than missed.
-  double stamp = data_.mtime("sounds.json");
-  if (stamp == soundsStamp) return;
-  auto check = dataScript_.load(data_, "sounds.json");
-  // Unreadable or not yet UTF-8: tried again at the next opening.
+  if (!page_.ready) return;
+  pushIfChanged(sounds_);
+}
+
+void Controller::pollOnline() {
+  if (!page_.ready) return;
+  pushIfChanged(online_);
+}
+
+// The stamp is taken before the file is read: a file replaced meanwhile is
+// pushed again next time rather than missed.
+void Controller::pushIfChanged(DataFilePush& push) {
+  double stamp = data_.mtime(push.file);
+  if (stamp == push.stamp) return;
+  if (push.stamping == DataFilePush::Stamping::beforeReading) push.stamp = stamp;
+  auto check = dataScript_.load(data_, push.file);
   if (!check || *check == JsonTextCheck::notUtf8) return;
-  soundsStamp = stamp;
+  push.stamp = stamp;
+  // Text that is not one JSON value is never spliced into a script.
   if (*check != JsonTextCheck::valid) return;
-  web->evaluate(dataScript_.script("Tallo.setData("));
+  web_->evaluate(dataScript_.script(push.call));
 }

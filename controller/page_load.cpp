@@ -1,10 +1,11 @@
 #include "controller/controller.h"
-#include "panel/placement.h"
 
+// The page's life in the web view: a show asked for while it loaded is
+// carried out once it is ready, after the data has been pushed.
 void Controller::didFinishNavigation() {
-  pageReady = true;
+  page_.ready = true;
   loadSoundsIfChanged();
-  if (!pendingShow) return;
-  pendingShow = false;
-  show(pointForTopLeft(topLeft), std::nullopt);
+  if (!page_.pendingShow) return;
+  page_.pendingShow = false;
+  reopen(std::nullopt);
 }

@@ -9,29 +9,43 @@ constexpr double kShadowRefreshSeconds = 0.05;
 }  // namespace
 
 void Controller::show(platform::Point at, const std::optional<std::string>& error) {
-  topLeft = placePanel(platform_.screens(), platform_.mainScreen(), at, width);
-  panel->setFrame(frameFromTopLeft(topLeft, width, height));
-  loadSoundsIfChanged();
-  if (!pageReady) {
-    pendingShow = true;
-    return;
-  }
-  web->evaluate("Tallo.open(" + (error ? jsString(*error) : "null") + ")");
-  panel->orderFrontRegardless();
-  panel->makeKey();
-  panel->makeWebViewFirstResponder();
-  platform_.runAfter(kShadowRefreshSeconds, [self = shared_from_this()] {
-    self->panel->invalidateShadow();
-  });
+  present(placePanel(platform_.screens(), platform_.mainScreen(), at, Geometry::width), error);
 }
 
-void Controller::place() { panel->setFrame(frameFromTopLeft(topLeft, width, height)); }
+void Controller::reopen(const std::optional<std::string>& error) {
+  present(placeReopenedPanel(platform_.screens(), platform_.mainScreen(), geometry_.topLeft,
+                             Geometry::width),
+          error);
+}
+
+void Controller::present(platform::Point topLeft, const std::optional<std::string>& error) {
+  geometry_.topLeft = topLeft;
+  place();
+  loadSoundsIfChanged();
+  if (!page_.ready) {
+    page_.pendingShow = true;
+    return;
+  }
+  web_->evaluate("Tallo.open(" + (error ? jsString(*error) : "null") + ")");
+  panel_->orderFrontRegardless();
+  panel_->makeKey();
+  panel_->makeWebViewFirstResponder();
+  // The one callback that holds the controller rather than weakly: the
+  // refresh is owed to this presentation, so it keeps the controller alive
+  // until it has run, whoever else lets go of it meanwhile.
+  platform_.runAfter(kShadowRefreshSeconds,
+                     [self = shared_from_this()] { self->panel_->invalidateShadow(); });
+}
+
+void Controller::place() {
+  panel_->setFrame(frameFromTopLeft(geometry_.topLeft, Geometry::width, geometry_.height));
+}
 
 void Controller::hide() {
   stopDrag();
-  if (!panel->isVisible()) return;
-  web->evaluate("Tallo.closed()");
-  panel->orderOut();
+  if (!panel_->isVisible()) return;
+  web_->evaluate("Tallo.closed()");
+  panel_->orderOut();
 }
 
 void Controller::windowDidResignKey() { hide(); }

@@ -1,7 +1,5 @@
-#include "bridge/json_text.h"
 #include "controller/controller.h"
 #include "exchange/status.h"
-#include "panel/placement.h"
 
 void Controller::tick() {
   pollStatus();
@@ -10,25 +8,15 @@ void Controller::tick() {
 }
 
 // Looks for the answer to the awaited command; a failure reopens the panel
-// where it stood, with the extension's text.
+// where it stood, with the extension's text. An answer in place is taken
+// even just after the deadline.
 void Controller::pollStatus() {
-  if (waitingSeq <= 0) return;
-  auto answer = matchStatus(data_.readJSON("status.json"), waitingSeq);
+  if (!awaited_) return;
+  auto answer = matchStatus(data_.readJSON("status.json"), awaited_->seq);
   if (!answer) {
-    if (platform_.now() > waitUntil) waitingSeq = 0;
+    if (platform_.now() > awaited_->deadline) awaited_.reset();
     return;
   }
-  waitingSeq = 0;
-  if (answer->failed) show(pointForTopLeft(topLeft), answer->message);
-}
-
-// Hands the page the online state whenever "online.json" changes.
-void Controller::pollOnline() {
-  double stamp = data_.mtime("online.json");
-  if (!pageReady || stamp == onlineStamp) return;
-  // Stamped before reading: a file that cannot be used waits for its next
-  // change instead of being read on every tick.
-  onlineStamp = stamp;
-  if (dataScript_.load(data_, "online.json") != JsonTextCheck::valid) return;
-  web->evaluate(dataScript_.script("Tallo.setOnline && Tallo.setOnline("));
+  awaited_.reset();
+  if (answer->failed) reopen(answer->message);
 }
