@@ -1,6 +1,6 @@
-#include "bridge/json_text.h"
-
 #include <gtest/gtest.h>
+
+#include "bridge/json_text.h"
 
 namespace {
 
@@ -10,7 +10,9 @@ struct CheckCase {
   JsonTextCheck expected;
 };
 
-std::string nested(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+std::string nested(int depth) {
+  return std::string(depth, '[') + "1" + std::string(depth, ']');
+}
 
 const CheckCase kCases[] = {
     {"object", R"({"a":[1,2,{"b":null}]})", JsonTextCheck::valid},
@@ -38,10 +40,11 @@ TEST_P(JsonTextCheckTest, TellsOneJsonValueFromAnythingElse) {
   EXPECT_EQ(checkJsonText(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, JsonTextCheckTest, testing::ValuesIn(kCases), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& c : name) c = std::isalnum(c) ? c : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Texts, JsonTextCheckTest, testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) c = std::isalnum(c) ? c : '_';
+                           return name;
+                         });
 
 }  // namespace
