@@ -34,9 +34,9 @@ void Controller::setup() {
   platform_.scheduleRepeating(kWatchdogSeconds, [&platform = platform_, pid = settings_.parentPid] {
     watchParent(platform, pid);
   });
-  data_.writeAtomic(
-      "helper.json",
-      {{"pid", platform_.processId()}, {"key", settings_.keyCode}, {"mods", settings_.keyMods}});
+  data_.writeAtomic("helper.json", {{"pid", platform_.processId()},
+                                    {"key", settings_.keyCode},
+                                    {"mods", settings_.keyMods}});
 }
 
 ControllerState Controller::state() const {
