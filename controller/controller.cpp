@@ -22,12 +22,12 @@ Controller::Controller(platform::Platform& platform, const Settings& settings)
 
 void Controller::setup() {
   auto self = weak_from_this();
-  panel = platform_.createPanel({width, height}, {weakly(self, &Controller::windowDidResignKey)});
-  web = platform_.createWebView(
-      *panel, {kMessageHandler, settings_.testMode},
-      {weakly(self, &Controller::didReceiveScriptMessage),
-       weakly(self, &Controller::didFinishNavigation)});
-  web->loadFile(appendPathComponent(settings_.extDir, "tallo.html"));
+  panel_ = platform_.createPanel({Geometry::width, geometry_.height},
+                                 {weakly(self, &Controller::windowDidResignKey)});
+  web_ = platform_.createWebView(*panel_, {kMessageHandler, settings_.testMode},
+                                 {weakly(self, &Controller::didReceiveScriptMessage),
+                                  weakly(self, &Controller::didFinishNavigation)});
+  web_->loadFile(appendPathComponent(settings_.extDir, "tallo.html"));
   platform_.observeActivations(weakly(self, &Controller::appChanged));
   updateHotKey(platform_.frontApplication());
   platform_.scheduleRepeating(kTickSeconds, weakly(self, &Controller::tick));
@@ -37,4 +37,18 @@ void Controller::setup() {
   data_.writeAtomic("helper.json", {{"pid", platform_.processId()},
                                     {"key", settings_.keyCode},
                                     {"mods", settings_.keyMods}});
+}
+
+ControllerState Controller::state() const {
+  return {.height = geometry_.height,
+          .topLeft = geometry_.topLeft,
+          .pageReady = page_.ready,
+          .pendingShow = page_.pendingShow,
+          .lastSeq = lastSeq_,
+          .awaited = awaited_,
+          .soundsStamp = sounds_.stamp,
+          .onlineStamp = online_.stamp,
+          .testStamp = testStamp_,
+          .hotKeyRegistered = hotKey_.has_value(),
+          .dragging = drag_.has_value()};
 }

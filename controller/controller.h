@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 #include "bridge/json_text.h"
@@ -13,9 +13,32 @@
 
 struct TestCommand;
 
+// An "add" or "replace" whose answer is awaited in "status.json".
+struct AwaitedCommand {
+  std::int64_t seq = 0;
+  double deadline = 0;  // wall-clock seconds; the wait ends silently after it
+  friend bool operator==(const AwaitedCommand&, const AwaitedCommand&) = default;
+};
+
+// A copy of what the controller holds, for reading only.
+struct ControllerState {
+  double height = 0;
+  platform::Point topLeft;
+  bool pageReady = false;
+  bool pendingShow = false;
+  std::int64_t lastSeq = 0;  // of the last command written to "cmd.json"
+  std::optional<AwaitedCommand> awaited;
+  std::optional<double> soundsStamp;  // nothing: never pushed
+  std::optional<double> onlineStamp;  // nothing: never pushed
+  double testStamp = 0;
+  bool hotKeyRegistered = false;
+  bool dragging = false;
+};
+
 // The one object that holds the helper's mutable state and receives every
 // callback of the platform, all on the main thread. Created once, shared so
-// that timers and monitors can hold it weakly.
+// that timers and monitors can hold it weakly. Each concern's methods are in
+// their own file beside this one.
 class Controller : public std::enable_shared_from_this<Controller> {
  public:
   Controller(platform::Platform& platform, const Settings& settings);
@@ -25,55 +48,91 @@ class Controller : public std::enable_shared_from_this<Controller> {
   // "helper.json". Called once, before the loop runs.
   void setup();
 
-  // Hot key and the front application.
+  ControllerState state() const;
+
+  // Hot key and the front application (hot_key.cpp).
   bool isAE(const std::optional<platform::RunningApp>& app) const;
   void updateHotKey(const std::optional<platform::RunningApp>& front);
   void appChanged(const std::optional<platform::RunningApp>& activated);
   void toggle();
 
-  // The panel on screen.
+  // The panel on screen (presentation.cpp).
   void show(platform::Point at, const std::optional<std::string>& error);
+  // Shows the panel where it last stood, kept on its screen.
+  void reopen(const std::optional<std::string>& error);
   void place();
   void hide();
   void windowDidResignKey();
 
-  // Dragging.
+  // Dragging (drag.cpp).
   void startDrag();
   void stopDrag();
 
-  // The page.
+  // The page: its messages (page_messages.cpp), the data pushed into it
+  // (data_pushes.cpp) and its load (page_load.cpp).
   void didReceiveScriptMessage(const std::string& bodyJson);
   void loadSoundsIfChanged();
   void didFinishNavigation();
 
-  // The 0.15 s heartbeat and, in test mode, the test command channel.
+  // The 0.15 s heartbeat (status_poll.cpp) and, in test mode, the test
+  // command channel (test_channel.cpp).
   void tick();
   void testTick();
 
-  static constexpr double width = 460;
-  double height = 132;
-  std::unique_ptr<platform::Panel> panel;
-  std::unique_ptr<platform::WebView> web;
-  bool pageReady = false;
-  bool pendingShow = false;
-  platform::Point topLeft;
-  double soundsStamp = -1;
-  std::int64_t seq = 0;
-  std::int64_t waitingSeq = 0;
-  double waitUntil = -std::numeric_limits<double>::infinity();  // the distant past
-  std::optional<platform::HotKeyId> hotKeyRef;
-  double testStamp = 0;
-  double onlineStamp = -1;
-  std::optional<platform::MonitorId> dragMonitor;
-  platform::Point dragMouse;
-  platform::Point dragOrigin;
-
  private:
+  // Where the panel stands. Every frame it is given hangs from `topLeft`,
+  // so the top edge stays put when the height changes.
+  struct Geometry {
+    static constexpr double width = 460;
+    double height = 132;
+    platform::Point topLeft;  // as last placed or dragged
+  };
+
+  // The page in the web view.
+  struct Page {
+    bool ready = false;        // it has finished loading
+    bool pendingShow = false;  // a show asked for before then
+  };
+
+  // A drag in progress: the monitor that follows the pointer, and where the
+  // pointer and the panel's origin were when it began.
+  struct Drag {
+    platform::MonitorId monitor = 0;
+    platform::Point mouse;
+    platform::Point origin;
+  };
+
+  // A data file of the extension handed whole to a page function whenever
+  // its stamp changes.
+  struct DataFilePush {
+    // When the stamp of a version is taken as pushed.
+    enum class Stamping {
+      // Once the text has been read and is UTF-8: a version that cannot be
+      // read, or is not UTF-8 yet (caught while the extension writes it), is
+      // read again at the next call even if its stamp has not moved.
+      // "sounds.json" is looked at only when the panel opens and once the
+      // page has loaded, so a retry costs one read per opening.
+      afterDecoding,
+      // Before the file is read: a version that cannot be used waits for
+      // its next change. "online.json" is looked at on every tick, seven
+      // times a second; retrying would read a broken file that often, where
+      // an unchanged one costs a single stat.
+      beforeReading,
+    };
+
+    std::string_view file;
+    std::string_view call;  // the script before the file's text
+    Stamping stamping;
+    std::optional<double> stamp;  // of the version last pushed; nothing: never
+  };
+
+  void present(platform::Point topLeft, const std::optional<std::string>& error);
   void handleDragEvent(platform::MouseEventType type);
   void setHeight(double requested);
-  void writeCommand(const std::string& command, const nlohmann::json& message);
+  std::int64_t writeCommand(const std::string& command, const nlohmann::json& fields);
   void pollStatus();
   void pollOnline();
+  void pushIfChanged(DataFilePush& push);
   void runTestCommand(const TestCommand& command);
   void testShow(const TestCommand& command);
   void testHide(const TestCommand& command);
@@ -86,6 +145,19 @@ class Controller : public std::enable_shared_from_this<Controller> {
   platform::Platform& platform_;
   const Settings& settings_;
   DataDir data_;
-  bool hiding_ = false;        // inside hide(), which hiding the panel can call again
-  JsonFileScript dataScript_;  // "sounds.json" and "online.json" into the page
+  std::unique_ptr<platform::Panel> panel_;
+  std::unique_ptr<platform::WebView> web_;
+  bool hiding_ = false;  // inside hide(), which hiding the panel can call again
+  Geometry geometry_;
+  Page page_;
+  std::optional<platform::HotKeyId> hotKey_;
+  std::optional<Drag> drag_;
+  std::int64_t lastSeq_ = 0;
+  std::optional<AwaitedCommand> awaited_;
+  DataFilePush sounds_{"sounds.json", "Tallo.setData(", DataFilePush::Stamping::afterDecoding,
+                       std::nullopt};
+  DataFilePush online_{"online.json", "Tallo.setOnline && Tallo.setOnline(",
+                       DataFilePush::Stamping::beforeReading, std::nullopt};
+  JsonFileScript dataScript_;  // the buffers both pushes read into
+  double testStamp_ = 0;       // of the last "test.json" handled
 };

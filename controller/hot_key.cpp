@@ -13,11 +13,11 @@ bool Controller::isAE(const std::optional<platform::RunningApp>& app) const {
 void Controller::updateHotKey(const std::optional<platform::RunningApp>& front) {
   bool ownProcess = front && front->pid == platform_.processId();
   bool wanted = isAE(front) || ownProcess || settings_.testMode;
-  if (wanted && !hotKeyRef) {
-    hotKeyRef = platform_.registerHotKey(settings_.keyCode, settings_.keyMods);
-  } else if (!wanted && hotKeyRef) {
-    platform_.unregisterHotKey(*hotKeyRef);
-    hotKeyRef.reset();
+  if (wanted && !hotKey_) {
+    hotKey_ = platform_.registerHotKey(settings_.keyCode, settings_.keyMods);
+  } else if (!wanted && hotKey_) {
+    platform_.unregisterHotKey(*hotKey_);
+    hotKey_.reset();
   }
 }
 
@@ -29,7 +29,7 @@ void Controller::appChanged(const std::optional<platform::RunningApp>& activated
 }
 
 void Controller::toggle() {
-  if (panel->isVisible()) {
+  if (panel_->isVisible()) {
     hide();
   } else {
     show(platform_.mouseLocation(), std::nullopt);

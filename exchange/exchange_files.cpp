@@ -87,18 +87,12 @@ bool DataDir::readInto(std::string_view name, std::string& bytes) const {
   }
 }
 
-std::optional<std::string> DataDir::readBytes(std::string_view name) const {
-  std::string bytes;
-  if (!readInto(name, bytes)) return std::nullopt;
-  return bytes;
-}
-
 std::optional<nlohmann::json> DataDir::readJSON(std::string_view name) const {
-  auto bytes = readBytes(name);
+  std::string bytes;
   // The parser takes a NUL byte for the end of its input and would accept
   // an object followed by garbage; no JSON text holds a raw NUL.
-  if (!bytes || bytes->find('\0') != std::string::npos) return std::nullopt;
-  auto value = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+  if (!readInto(name, bytes) || bytes.find('\0') != std::string::npos) return std::nullopt;
+  auto value = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
   if (!value.is_object()) return std::nullopt;
   return value;
 }

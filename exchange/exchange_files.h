@@ -1,10 +1,9 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 // Joins a directory and a name with exactly one "/" between them; an empty
 // directory leaves the name alone.
@@ -27,12 +26,10 @@ class DataDir {
   // Modification time in seconds since 1970 with its fraction; 0 when the
   // file is missing.
   double mtime(std::string_view name) const;
-  // The whole file as bytes; nothing when it cannot be read.
-  std::optional<std::string> readBytes(std::string_view name) const;
-  // The same into a buffer kept by the caller, which keeps its memory
-  // between reads. At least kReadSlack initialised bytes stay allocated
-  // past the end, so that SIMD parsers may read ahead. False when the file
-  // cannot be read.
+  // The whole file as bytes, into a buffer kept by the caller, which keeps
+  // its memory between reads. At least kReadSlack initialised bytes stay
+  // allocated past the end, so that SIMD parsers may read ahead. False when
+  // the file cannot be read.
   bool readInto(std::string_view name, std::string& bytes) const;
 
   static constexpr size_t kReadSlack = 64;

@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "bridge/json_text.h"
-#include "support/loaded_controller.h"
+#include "support/controller_rig.h"
 #include "support/require.h"
 #include "support/scratch_files.h"
 
 namespace {
 
-LoadedController& loaded() {
-  static LoadedController controller;
+ControllerRig& loaded() {
+  static ControllerRig controller;
   return controller;
 }
 

@@ -1,5 +1,5 @@
 // Exchange files as the extension may leave them: any bytes at all.
-// readBytes gives them unchanged; readJSON gives an object or nothing, and
+// readInto gives them unchanged; readJSON gives an object or nothing, and
 // an object exactly when the bytes are one JSON object with no NUL byte.
 
 #include <cstddef>
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeScratchFile("status.json", bytes);
   const DataDir dir(scratchDir());
 
-  require(dir.readBytes("status.json") == bytes, "readBytes gives the file's bytes");
+  std::string read;
+  require(dir.readInto("status.json", read) && read == bytes, "readInto gives the file's bytes");
   require(dir.mtime("status.json") > 0, "a present file has a stamp");
 
   const auto value = dir.readJSON("status.json");

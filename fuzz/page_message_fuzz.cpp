@@ -12,14 +12,14 @@
 
 #include "bridge/page_message.h"
 #include "exchange/exchange_files.h"
-#include "support/loaded_controller.h"
+#include "support/controller_rig.h"
 #include "support/require.h"
 #include "support/scratch_files.h"
 
 namespace {
 
-LoadedController& loaded() {
-  static LoadedController controller;
+ControllerRig& loaded() {
+  static ControllerRig controller;
   return controller;
 }
 
@@ -35,12 +35,14 @@ void requireCommandFile(const std::string& cmd, const std::string& id, std::int6
 }
 
 // What each decoded message must have left behind.
-void requireEffects(const page::Message& message, const Controller& controller) {
+void requireEffects(const page::Message& message, const ControllerState& state) {
   if (auto* command = std::get_if<page::SoundCommand>(&message)) {
-    requireCommandFile(command->cmd, command->id, controller.seq);
-    require(controller.waitingSeq == controller.seq, "an add or replace awaits its answer");
+    requireCommandFile(command->cmd, command->id, state.lastSeq);
+    // Number 0 means that nothing is awaited.
+    require(state.awaited.value_or(AwaitedCommand{}).seq == state.lastSeq,
+            "an add or replace awaits its answer");
   } else if (auto* fav = std::get_if<page::Fav>(&message)) {
-    requireCommandFile("fav", fav->id, controller.seq);
+    requireCommandFile("fav", fav->id, state.lastSeq);
     require(readDataFile("cmd.json")->value("on", !fav->on) == fav->on, "fav carries its on");
   } else if (auto* search = std::get_if<page::Search>(&message)) {
     require(readDataFile("search.json") == page::searchFile(*search),
@@ -61,8 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& loadedController = loaded();
   Controller& controller = *loadedController.controller;
   controller.didReceiveScriptMessage(text);
-  require(controller.height >= 60 && controller.height <= 560, "the height stays in 60...560");
-  if (message) requireEffects(*message, controller);
+  const auto state = controller.state();
+  require(state.height >= 60 && state.height <= 560, "the height stays in 60...560");
+  if (message) requireEffects(*message, state);
 
   loadedController.takeScripts();
   // Lets the blocks that showing and hiding queue run, and the ticks look.

@@ -12,17 +12,19 @@
 
 #include "exchange/exchange_files.h"
 #include "exchange/status.h"
-#include "support/loaded_controller.h"
+#include "support/controller_rig.h"
 #include "support/require.h"
 #include "support/scratch_files.h"
 
 namespace {
 
 constexpr std::int64_t kOtherSeq = 42;
+// Commands are numbered by the millisecond modulo this.
+constexpr std::int64_t kNumbers = 1'000'000'000;
 
-LoadedController& loaded() {
-  static LoadedController controller;
-  return controller;
+ControllerRig& loaded() {
+  static ControllerRig rig;
+  return rig;
 }
 
 // The number the answer names when it is a whole number of the int64 range
@@ -72,6 +74,24 @@ std::optional<std::string> openedWith(const std::vector<std::string>& scripts) {
   return std::nullopt;
 }
 
+// A time at which a command is numbered `seq`: 10^12 ms is a multiple of
+// kNumbers, and the half millisecond keeps rounding off the boundary.
+double timeOfNumber(std::int64_t seq) {
+  return 1'000'000'000.0 + (static_cast<double>(seq) + 0.5) / 1000;
+}
+
+// Makes the controller await the answer numbered `seq`, through an "add" the
+// page posts. A number equal to the last one taken would move on, so a "fav"
+// first takes another.
+void awaitNumber(ControllerRig& rig, std::int64_t seq) {
+  rig.fake.clock = timeOfNumber((seq + 1) % kNumbers);
+  rig.fake.webView().postMessage(R"({"type":"fav","id":"s1"})");
+  rig.fake.clock = timeOfNumber(seq);
+  rig.fake.webView().postMessage(R"({"type":"add","id":"s1"})");
+  const auto awaited = rig.controller->state().awaited;
+  require(awaited && awaited->seq == seq, "an add awaits its own number");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -84,13 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(!matchStatus(status, other) || namesSeq(*status, other),
           "an answer for one command never matches another");
 
-  if (awaited <= 0) return 0;  // nothing is awaited under such a number
+  // No command is ever numbered otherwise.
+  if (awaited <= 0 || awaited >= kNumbers) return 0;
   auto& loadedController = loaded();
   Controller& controller = *loadedController.controller;
-  controller.waitingSeq = awaited;
-  controller.waitUntil = loadedController.fake.now() + 60;
+  awaitNumber(loadedController, awaited);
+  loadedController.takeScripts();
   controller.tick();
-  require((controller.waitingSeq == 0) == answer.has_value(), "a match ends the wait");
+  require(!controller.state().awaited == answer.has_value(), "a match ends the wait");
   const auto shown = openedWith(loadedController.takeScripts());
   require(shown.has_value() == (answer && answer->failed), "only a failure opens the panel");
   if (shown) require(*shown == answer->message, "the page gets the failure's text unchanged");

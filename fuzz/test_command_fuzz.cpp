@@ -17,15 +17,15 @@
 #include <string_view>
 
 #include "exchange/exchange_files.h"
-#include "support/loaded_controller.h"
+#include "support/controller_rig.h"
 #include "support/require.h"
 #include "support/scratch_files.h"
 #include "test_channel/test_command.h"
 
 namespace {
 
-LoadedController& loaded() {
-  static LoadedController controller(/*testMode=*/true);
+ControllerRig& loaded() {
+  static ControllerRig controller(/*testMode=*/true);
   return controller;
 }
 

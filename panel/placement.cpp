@@ -25,21 +25,27 @@ double clamp(double value, double lower, double upper) {
   return upper < bounded ? upper : bounded;
 }
 
+platform::Point keepWithin(const platform::Rect& visible, platform::Point topLeft, double width) {
+  return {clamp(topLeft.x, visible.minX() + kEdgeMargin, visible.maxX() - width - kEdgeMargin),
+          clamp(topLeft.y, visible.minY() + kBottomReserve, visible.maxY() - kEdgeMargin)};
+}
+
 }  // namespace
 
 platform::Point placePanel(const std::vector<platform::Screen>& screens,
                            const std::optional<platform::Screen>& mainScreen, platform::Point at,
                            double width) {
-  platform::Rect visible = visibleFrameFor(screens, mainScreen, at);
-  platform::Point wanted{at.x - kOffsetLeft, at.y + kOffsetUp};
-  return {clamp(wanted.x, visible.minX() + kEdgeMargin, visible.maxX() - width - kEdgeMargin),
-          clamp(wanted.y, visible.minY() + kBottomReserve, visible.maxY() - kEdgeMargin)};
+  return keepWithin(visibleFrameFor(screens, mainScreen, at),
+                    {at.x - kOffsetLeft, at.y + kOffsetUp}, width);
+}
+
+platform::Point placeReopenedPanel(const std::vector<platform::Screen>& screens,
+                                   const std::optional<platform::Screen>& mainScreen,
+                                   platform::Point topLeft, double width) {
+  platform::Point pointer{topLeft.x + kOffsetLeft, topLeft.y - kOffsetUp};
+  return keepWithin(visibleFrameFor(screens, mainScreen, pointer), topLeft, width);
 }
 
 platform::Rect frameFromTopLeft(platform::Point topLeft, double width, double height) {
   return {{topLeft.x, topLeft.y - height}, {width, height}};
-}
-
-platform::Point pointForTopLeft(platform::Point topLeft) {
-  return {topLeft.x + kOffsetLeft, topLeft.y - kOffsetUp};
 }

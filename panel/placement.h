@@ -16,6 +16,10 @@ platform::Point placePanel(const std::vector<platform::Screen>& screens,
 // the height changes.
 platform::Rect frameFromTopLeft(platform::Point topLeft, double width, double height);
 
-// The point at which show() puts the panel's corner back at `topLeft`: the
-// inverse of the pointer offset, used to reopen the panel where it stood.
-platform::Point pointForTopLeft(platform::Point topLeft);
+// The top-left corner for reopening a panel whose corner was at `topLeft`:
+// that corner, kept within the visible frame of the screen it would have
+// been opened from (the one holding the point 36 right of and 26 below it).
+// A panel dragged off its screen comes back onto it.
+platform::Point placeReopenedPanel(const std::vector<platform::Screen>& screens,
+                                   const std::optional<platform::Screen>& mainScreen,
+                                   platform::Point topLeft, double width);

@@ -37,6 +37,12 @@ std::vector<std::string> ControllerTest::scriptsSinceMark() const {
   return {scripts.begin() + static_cast<std::ptrdiff_t>(scriptMark_), scripts.end()};
 }
 
+std::optional<std::int64_t> ControllerTest::awaitedSeq() const {
+  auto awaited = state().awaited;
+  if (!awaited) return std::nullopt;
+  return awaited->seq;
+}
+
 std::optional<nlohmann::json> ControllerTest::readDataJson(std::string_view name) const {
   auto text = readText(dataFile(name));
   if (!text) return std::nullopt;

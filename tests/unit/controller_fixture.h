@@ -31,6 +31,11 @@ class ControllerTest : public testing::Test {
   std::vector<std::string> logSinceMark() const;
   std::vector<std::string> scriptsSinceMark() const;
 
+  // What the controller holds now.
+  ControllerState state() const { return controller->state(); }
+  // The number of the command whose answer is awaited, if any.
+  std::optional<std::int64_t> awaitedSeq() const;
+
   // A file in the data directory.
   std::string dataFile(std::string_view name) const { return dir.file(name); }
   std::optional<nlohmann::json> readDataJson(std::string_view name) const;

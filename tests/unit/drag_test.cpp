@@ -29,8 +29,8 @@ TEST_F(DragTest, PanelFollowsThePointersTravel) {
   fake.mouse = {520, 390};
   fake.sendMouseEvent(MouseEventType::leftMouseDragged);
   EXPECT_EQ(describe(fake.panel().frame()), "320,240 460x132");
-  EXPECT_EQ(controller->topLeft, (Point{320, 372}));
-  EXPECT_TRUE(controller->dragMonitor);
+  EXPECT_EQ(state().topLeft, (Point{320, 372}));
+  EXPECT_TRUE(state().dragging);
 }
 
 TEST_F(DragTest, UpEventMovesOneLastTimeThenEndsTheDrag) {
@@ -38,8 +38,8 @@ TEST_F(DragTest, UpEventMovesOneLastTimeThenEndsTheDrag) {
   fake.mouse = {600, 500};
   fake.sendMouseEvent(MouseEventType::leftMouseUp);
   EXPECT_EQ(describe(fake.panel().frame()), "400,350 460x132");
-  EXPECT_EQ(controller->topLeft, (Point{400, 482}));
-  EXPECT_FALSE(controller->dragMonitor);
+  EXPECT_EQ(state().topLeft, (Point{400, 482}));
+  EXPECT_FALSE(state().dragging);
   EXPECT_EQ(fake.monitorCount(), 0u);
   fake.mouse = {900, 900};
   fake.sendMouseEvent(MouseEventType::leftMouseDragged);
@@ -55,9 +55,9 @@ TEST_F(DragTest, NoBoundsAreApplied) {
 
 TEST_F(DragTest, HeightIsReadOnEveryEvent) {
   controller->startDrag();
-  controller->height = 300;
+  fake.webView().postMessage(R"({"type":"height","h":300})");
   fake.sendMouseEvent(MouseEventType::leftMouseDragged);
-  EXPECT_EQ(controller->topLeft, (Point{300, 550}));
+  EXPECT_EQ(state().topLeft, (Point{300, 550}));
 }
 
 TEST_F(DragTest, RestartRemovesTheOldMonitorFirst) {
@@ -77,7 +77,7 @@ TEST_F(DragTest, LeftButtonUpStartsNothingAndKeepsADragGoing) {
   fake.buttons = 2;  // only the right button
   controller->startDrag();
   EXPECT_TRUE(logSinceMark().empty());
-  EXPECT_FALSE(controller->dragMonitor);
+  EXPECT_FALSE(state().dragging);
 
   fake.buttons = 1;
   controller->startDrag();
@@ -85,7 +85,7 @@ TEST_F(DragTest, LeftButtonUpStartsNothingAndKeepsADragGoing) {
   mark();
   controller->startDrag();
   EXPECT_TRUE(logSinceMark().empty());
-  EXPECT_TRUE(controller->dragMonitor);
+  EXPECT_TRUE(state().dragging);
 }
 
 TEST_F(DragTest, HideEndsTheDragWhereTheLastEventLeftIt) {
@@ -93,15 +93,15 @@ TEST_F(DragTest, HideEndsTheDragWhereTheLastEventLeftIt) {
   fake.mouse = {520, 390};
   fake.sendMouseEvent(MouseEventType::leftMouseDragged);
   controller->hide();
-  EXPECT_FALSE(controller->dragMonitor);
+  EXPECT_FALSE(state().dragging);
   EXPECT_EQ(fake.monitorCount(), 0u);
-  EXPECT_EQ(controller->topLeft, (Point{320, 372}));
+  EXPECT_EQ(state().topLeft, (Point{320, 372}));
 }
 
 TEST_F(DragTest, RefusedMonitorLeavesTheDragIdle) {
   fake.refuseMonitors = true;
   controller->startDrag();
-  EXPECT_FALSE(controller->dragMonitor);
+  EXPECT_FALSE(state().dragging);
   fake.mouse = {520, 390};
   fake.sendMouseEvent(MouseEventType::leftMouseDragged);
   EXPECT_EQ(describe(fake.panel().frame()), "300,250 460x132");
@@ -109,7 +109,7 @@ TEST_F(DragTest, RefusedMonitorLeavesTheDragIdle) {
 
 TEST_F(DragTest, DragMessageStartsADrag) {
   fake.webView().postMessage(R"({"type":"drag"})");
-  EXPECT_TRUE(controller->dragMonitor);
+  EXPECT_TRUE(state().dragging);
 }
 
 TEST_F(DragTest, MonitorOutlivingTheControllerDoesNothing) {

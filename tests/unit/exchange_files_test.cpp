@@ -188,14 +188,16 @@ TEST(ReadJsonTest, DeeplyNestedObjectIsReadWithoutCrashing) {
   EXPECT_TRUE(value->contains("a"));
 }
 
-TEST(ReadBytesTest, GivesTheWholeFileByteForByte) {
+TEST(ReadIntoTest, GivesTheWholeFileByteForByte) {
   ScratchDir dir;
   std::string bytes(300'000, 'x');
   bytes[7] = '\0';
   bytes[150'000] = '\xff';
   writeText(dir.file("sounds.json"), bytes);
-  EXPECT_EQ(DataDir(dir.path()).readBytes("sounds.json"), bytes);
-  EXPECT_EQ(DataDir(dir.path()).readBytes("missing.json"), std::nullopt);
+  std::string read;
+  EXPECT_TRUE(DataDir(dir.path()).readInto("sounds.json", read));
+  EXPECT_EQ(read, bytes);
+  EXPECT_FALSE(DataDir(dir.path()).readInto("missing.json", read));
 }
 
 TEST(MtimeTest, MissingFileIsExactlyZero) {

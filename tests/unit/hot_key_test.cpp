@@ -27,17 +27,17 @@ TEST_P(FrontApplicationTest, RegistersTheHotKeyOnlyForAfterEffectsOrItself) {
   startLoaded();
   controller->show({100, 500}, std::nullopt);
   fake.activate(GetParam().app);
-  EXPECT_EQ(controller->hotKeyRef.has_value(), GetParam().wantsHotKey);
+  EXPECT_EQ(state().hotKeyRegistered, GetParam().wantsHotKey);
   EXPECT_EQ(fake.panel().isVisible(), GetParam().wantsHotKey);
 }
 
 TEST_P(FrontApplicationTest, UnregistersWhenLeavingAfterEffectsForAnythingElse) {
   fake.front = kAfterEffects;
   start();
-  ASSERT_TRUE(controller->hotKeyRef);
+  ASSERT_TRUE(state().hotKeyRegistered);
   fake.activate(GetParam().app);
   EXPECT_EQ(countOf(logSinceMark(), "unregisterHotKey 1"), GetParam().wantsHotKey ? 0u : 1u);
-  EXPECT_EQ(controller->hotKeyRef.has_value(), GetParam().wantsHotKey);
+  EXPECT_EQ(state().hotKeyRegistered, GetParam().wantsHotKey);
 }
 
 const FrontCase kFronts[] = {
@@ -73,10 +73,10 @@ TEST_F(HotKeyTest, RefusedRegistrationIsTriedAgainAtTheNextActivation) {
   start();
   fake.refuseHotKeys = true;
   fake.activate(kAfterEffects);
-  EXPECT_FALSE(controller->hotKeyRef);
+  EXPECT_FALSE(state().hotKeyRegistered);
   fake.refuseHotKeys = false;
   fake.activate(kAfterEffects);
-  EXPECT_TRUE(controller->hotKeyRef);
+  EXPECT_TRUE(state().hotKeyRegistered);
   EXPECT_EQ(countStartingWith(logSinceMark(), "registerHotKey"), 2u);
   EXPECT_EQ(countStartingWith(logSinceMark(), "unregisterHotKey"), 0u);
 }
@@ -85,11 +85,11 @@ TEST_F(HotKeyTest, TestModeKeepsTheHotKeyButStillHidesThePanel) {
   settings.testMode = true;
   fake.front = kFinder;
   startLoaded();
-  EXPECT_TRUE(controller->hotKeyRef);
+  EXPECT_TRUE(state().hotKeyRegistered);
   controller->show({100, 500}, std::nullopt);
   fake.activate(kFinder);
   fake.activate(std::nullopt);
-  EXPECT_TRUE(controller->hotKeyRef);
+  EXPECT_TRUE(state().hotKeyRegistered);
   EXPECT_EQ(countStartingWith(fake.log, "registerHotKey"), 1u);
   EXPECT_EQ(countStartingWith(fake.log, "unregisterHotKey"), 0u);
   EXPECT_FALSE(fake.panel().isVisible());
@@ -104,7 +104,7 @@ TEST_F(HotKeyTest, PressTogglesThePanelOnALaterTurnOfTheMainQueue) {
   EXPECT_FALSE(fake.panel().isVisible());
   fake.drainMainQueue();
   EXPECT_TRUE(fake.panel().isVisible());
-  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+  EXPECT_EQ(state().topLeft, (Point{64, 526}));
 
   fake.pressHotKey();
   fake.drainMainQueue();
@@ -114,7 +114,7 @@ TEST_F(HotKeyTest, PressTogglesThePanelOnALaterTurnOfTheMainQueue) {
   fake.pressHotKey();
   fake.drainMainQueue();
   EXPECT_TRUE(fake.panel().isVisible());
-  EXPECT_EQ(controller->topLeft, (Point{972, 867}));
+  EXPECT_EQ(state().topLeft, (Point{972, 867}));
   EXPECT_EQ(countOf(fake.webView().scripts, "Tallo.open(null)"), 2u);
   EXPECT_EQ(countOf(fake.webView().scripts, "Tallo.closed()"), 1u);
 }

@@ -52,7 +52,7 @@ TEST_P(HeightTest, ClampsAndKeepsTheTopEdge) {
   json body{{"type", "height"}};
   if (!GetParam().h.is_null()) body["h"] = GetParam().h;
   post(body);
-  EXPECT_EQ(controller->height, GetParam().height);
+  EXPECT_EQ(state().height, GetParam().height);
   EXPECT_EQ(fake.panel().frame().maxY(), 526);
   EXPECT_EQ(fake.panel().frame().size.width, 460);
   EXPECT_EQ(fake.panel().frame().size.height, GetParam().height);
@@ -107,8 +107,8 @@ TEST_P(FavTest, WritesTheCommandWithItsDefaultsAndKeepsThePanelOpen) {
   json expected = GetParam().expected;
   expected["seq"] = kSeqNow;
   EXPECT_EQ(*written, expected);
-  EXPECT_EQ(controller->seq, kSeqNow);
-  EXPECT_EQ(controller->waitingSeq, 0);
+  EXPECT_EQ(state().lastSeq, kSeqNow);
+  EXPECT_EQ(state().awaited, std::nullopt);
   EXPECT_TRUE(fake.panel().isVisible());
 }
 
@@ -137,7 +137,7 @@ class SearchTest : public MessagesTest, public testing::WithParamInterface<Comma
 TEST_P(SearchTest, WritesTheRequestWithItsDefaults) {
   post(GetParam().body);
   EXPECT_EQ(readDataJson("search.json"), GetParam().expected);
-  EXPECT_EQ(controller->seq, 0);
+  EXPECT_EQ(state().lastSeq, 0);
   EXPECT_FALSE(exists(dataFile("cmd.json")));
   EXPECT_TRUE(fake.panel().isVisible());
 }
@@ -170,8 +170,7 @@ TEST_P(SoundCommandTest, WritesAwaitsAndHides) {
   json expected = GetParam().expected;
   expected["seq"] = kSeqNow;
   EXPECT_EQ(readDataJson("cmd.json"), expected);
-  EXPECT_EQ(controller->waitingSeq, kSeqNow);
-  EXPECT_EQ(controller->waitUntil, kNow + 60);
+  EXPECT_EQ(state().awaited, (AwaitedCommand{kSeqNow, kNow + 60}));
   EXPECT_EQ(scriptsSinceMark(), std::vector<std::string>{"Tallo.closed()"});
   EXPECT_FALSE(fake.panel().isVisible());
 }
@@ -198,8 +197,8 @@ TEST_P(IgnoredBodyTest, ChangesNothing) {
   fake.webView().postMessage(GetParam());
   EXPECT_TRUE(logSinceMark().empty());
   EXPECT_EQ(dataFiles(), std::vector<std::string>{"helper.json"});
-  EXPECT_EQ(controller->height, 132);
-  EXPECT_EQ(controller->seq, 0);
+  EXPECT_EQ(state().height, 132);
+  EXPECT_EQ(state().lastSeq, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, IgnoredBodyTest,
@@ -214,13 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Bodies, IgnoredBodyTest,
 
 TEST_F(MessagesTest, FavLeavesAnAwaitedCommandAwaited) {
   post({{"type", "add"}, {"id", "s1"}});
-  double deadline = controller->waitUntil;
+  auto awaited = state().awaited;
   fake.clock += 1;
   post({{"type", "fav"}, {"id", "s2"}});
   post({{"type", "search"}, {"q", "x"}});
-  EXPECT_EQ(controller->waitingSeq, kSeqNow);
-  EXPECT_EQ(controller->waitUntil, deadline);
-  EXPECT_EQ(controller->seq, kSeqNow + 1000);
+  EXPECT_EQ(awaitedSeq(), kSeqNow);
+  EXPECT_EQ(state().awaited, awaited);
+  EXPECT_EQ(state().lastSeq, kSeqNow + 1000);
 }
 
 TEST_F(MessagesTest, SecondAddReplacesTheAwaitedCommand) {
@@ -229,22 +228,21 @@ TEST_F(MessagesTest, SecondAddReplacesTheAwaitedCommand) {
   post({{"type", "replace"}, {"id", "s2"}});
   EXPECT_EQ(readDataJson("cmd.json"),
             (json{{"seq", kSeqNow + 500}, {"cmd", "replace"}, {"id", "s2"}}));
-  EXPECT_EQ(controller->waitingSeq, kSeqNow + 500);
-  EXPECT_EQ(controller->waitUntil, kNow + 60.5);
+  EXPECT_EQ(state().awaited, (AwaitedCommand{kSeqNow + 500, kNow + 60.5}));
 }
 
 TEST_F(MessagesTest, CommandsInTheSameMillisecondGetDifferentNumbers) {
   post({{"type", "fav"}, {"id", "s1"}});
   post({{"type", "add"}, {"id", "s2"}});
   EXPECT_EQ(readDataJson("cmd.json"), (json{{"seq", kSeqNow + 1}, {"cmd", "add"}, {"id", "s2"}}));
-  EXPECT_EQ(controller->waitingSeq, kSeqNow + 1);
+  EXPECT_EQ(awaitedSeq(), kSeqNow + 1);
 }
 
 TEST_F(MessagesTest, FailedWriteStillHidesAndAwaits) {
   std::filesystem::create_directory(dataFile("cmd.json.tmp"));
   post({{"type", "add"}, {"id", "s1"}});
   EXPECT_FALSE(exists(dataFile("cmd.json")));
-  EXPECT_EQ(controller->waitingSeq, kSeqNow);
+  EXPECT_EQ(awaitedSeq(), kSeqNow);
   EXPECT_FALSE(fake.panel().isVisible());
 }
 
@@ -257,29 +255,29 @@ TEST_F(WrapTest, CommandNumberedZeroIsNotAwaited) {
   fake.clock = kLastMillisecond;
   startLoaded();
   fake.webView().postMessage(R"({"type":"fav","id":"s1"})");
-  EXPECT_EQ(controller->seq, 999'999'999);
+  EXPECT_EQ(state().lastSeq, 999'999'999);
   fake.clock = 1'000'000'000.0;
   fake.webView().postMessage(R"({"type":"add","id":"s2"})");
   EXPECT_EQ(readDataJson("cmd.json"), (json{{"seq", 0}, {"cmd", "add"}, {"id", "s2"}}));
-  EXPECT_EQ(controller->waitingSeq, 0);
+  EXPECT_EQ(state().awaited, std::nullopt);
 }
 
 TEST_F(WrapTest, CollisionOnTheLastNumberWrapsToZero) {
   fake.clock = kLastMillisecond;
   startLoaded();
   fake.webView().postMessage(R"({"type":"add","id":"s1"})");
-  EXPECT_EQ(controller->waitingSeq, 999'999'999);
+  EXPECT_EQ(awaitedSeq(), 999'999'999);
   fake.webView().postMessage(R"({"type":"add","id":"s2"})");
-  EXPECT_EQ(controller->seq, 0);
-  EXPECT_EQ(controller->waitingSeq, 0);
+  EXPECT_EQ(state().lastSeq, 0);
+  EXPECT_EQ(state().awaited, std::nullopt);
 }
 
 TEST_F(WrapTest, FirstCommandAtNumberZeroMovesToOne) {
   fake.clock = 1'000'000'000.0;
   startLoaded();
   fake.webView().postMessage(R"({"type":"add","id":"s1"})");
-  EXPECT_EQ(controller->seq, 1);
-  EXPECT_EQ(controller->waitingSeq, 1);
+  EXPECT_EQ(state().lastSeq, 1);
+  EXPECT_EQ(awaitedSeq(), 1);
 }
 
 }  // namespace

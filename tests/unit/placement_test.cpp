@@ -39,8 +39,6 @@ const PlacementCase kCases[] = {
     {"RightAndTopBounds", {kLaptop}, kLaptop, {1400, 880}, {972, 867}},
     {"LeftBoundAndBottomReserve", {kLaptop}, kLaptop, {10, 50}, {8, 420}},
     {"UpperBoundsWinOnASmallScreen", {kSmall}, kSmall, {100, 500}, {-68, 292}},
-    {"ReopenedAtItsOwnCorner", {kLaptop}, kLaptop, pointForTopLeft({64, 526}), {64, 526}},
-    {"DraggedOffScreenComesBack", {kLaptop}, kLaptop, pointForTopLeft({-300, 2000}), {8, 867}},
     {"SecondScreenBoundsByItsOwnFrame", {kLaptop, kMonitor}, kLaptop, {3350, 1070}, {2892, 1072}},
     {"SecondScreenLeftEdge", {kLaptop, kMonitor}, kLaptop, {1450, 100}, {1448, 460}},
     {"RightEdgeBelongsToTheNextScreen", {kLaptop, kMonitor}, kLaptop, {1440, 500}, {1448, 526}},
@@ -61,8 +59,31 @@ TEST(FrameFromTopLeftTest, KeepsTheTopEdgeAtTheCorner) {
   EXPECT_EQ(frameFromTopLeft({64, 526}, kWidth, 560), (Rect{{64, -34}, {460, 560}}));
 }
 
-TEST(PointForTopLeftTest, IsTheInverseOfThePointerOffset) {
-  EXPECT_EQ(pointForTopLeft({64, 526}), (Point{100, 500}));
+struct ReopenCase {
+  const char* name;
+  std::vector<Screen> screens;
+  Point topLeft;
+  Point reopenedAt;
+};
+
+void PrintTo(const ReopenCase& c, std::ostream* os) { *os << c.name; }
+
+class ReopenTest : public testing::TestWithParam<ReopenCase> {};
+
+TEST_P(ReopenTest, KeepsTheCornerOnTheScreenItWasOpenedFrom) {
+  const auto& c = GetParam();
+  EXPECT_EQ(placeReopenedPanel(c.screens, kLaptop, c.topLeft, kWidth), c.reopenedAt);
 }
+
+const ReopenCase kReopenCases[] = {
+    {"AtItsOwnCorner", {kLaptop}, {64, 526}, {64, 526}},
+    {"DraggedOffScreenComesBack", {kLaptop}, {-300, 2000}, {8, 867}},
+    // The pointer that opened it there, 36 right of and 26 below the
+    // corner, was on the second screen.
+    {"ScreenOfThePointerBelowTheCorner", {kLaptop, kMonitor}, {1420, 500}, {1448, 500}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Corners, ReopenTest, testing::ValuesIn(kReopenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,17 +9,19 @@ using Log = std::vector<std::string>;
 
 constexpr double kFirstTime = 1'600'000'000.5;
 constexpr double kSecondTime = 1'600'000'100.25;
+// 1,700,000,000,042 ms: sequence number 42.
+constexpr double kTimeOfNumber42 = 1'700'000'000.042;
 
 // The panel last stood at (64, 526) and was hidden by an "add" that now
 // awaits the answer numbered 42.
 class StatusTest : public ControllerTest {
  protected:
   void SetUp() override {
+    fake.clock = kTimeOfNumber42;
     startLoaded();
     controller->show({100, 500}, std::nullopt);
-    controller->hide();
-    controller->waitingSeq = 42;
-    controller->waitUntil = fake.now() + 60;
+    fake.webView().postMessage(R"({"type":"add","id":"s1"})");
+    ASSERT_EQ(awaitedSeq(), 42);
     mark();
   }
   void answer(std::string_view text) { writeText(dataFile("status.json"), text); }
@@ -39,7 +41,7 @@ class StatusRuleTest : public StatusTest, public testing::WithParamInterface<Sta
 TEST_P(StatusRuleTest, MatchesOnlyTheAwaitedNumber) {
   answer(GetParam().status);
   controller->tick();
-  EXPECT_EQ(controller->waitingSeq, GetParam().ends ? 0 : 42);
+  EXPECT_EQ(awaitedSeq(), GetParam().ends ? std::nullopt : std::optional<std::int64_t>(42));
   Log expected;
   if (GetParam().opened) expected.push_back(*GetParam().opened);
   EXPECT_EQ(scriptsSinceMark(), expected);
@@ -83,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, StatusRuleTest, testing::ValuesIn(kStatuses),
 TEST_F(StatusTest, FailureReopensThePanelWhereItStood) {
   answer(R"({"seq":42,"ok":false})");
   controller->tick();
-  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+  EXPECT_EQ(state().topLeft, (Point{64, 526}));
   EXPECT_TRUE(fake.panel().isKey());
 }
 
@@ -105,7 +107,10 @@ TEST_F(StatusTest, HalfWrittenAnswerIsReadAgainOnTheNextTick) {
 }
 
 TEST_F(StatusTest, NothingIsAwaitedWithoutAWaitingNumber) {
-  controller->waitingSeq = 0;
+  answer(R"({"seq":42,"ok":true})");
+  controller->tick();
+  ASSERT_EQ(state().awaited, std::nullopt);
+  mark();
   answer(R"({"seq":0,"ok":false})");
   controller->tick();
   EXPECT_TRUE(logSinceMark().empty());
@@ -113,16 +118,16 @@ TEST_F(StatusTest, NothingIsAwaitedWithoutAWaitingNumber) {
 
 TEST_F(StatusTest, DeadlineEndsTheWaitSilently) {
   fake.advance(59.9);
-  EXPECT_EQ(controller->waitingSeq, 42);
+  EXPECT_EQ(awaitedSeq(), 42);
   fake.advance(0.3);
-  EXPECT_EQ(controller->waitingSeq, 0);
+  EXPECT_EQ(state().awaited, std::nullopt);
   answer(R"({"seq":42,"ok":false})");
   fake.advance(1);
   EXPECT_TRUE(scriptsSinceMark().empty());
 }
 
 TEST_F(StatusTest, AnswerInPlaceIsTakenEvenJustAfterTheDeadline) {
-  controller->waitUntil = fake.now() - 1;
+  fake.clock += 61;  // a second past the deadline, no tick meanwhile
   answer(R"({"seq":42,"ok":false})");
   controller->tick();
   EXPECT_EQ(scriptsSinceMark(), Log{kDefault});
@@ -134,7 +139,7 @@ TEST_F(StatusTest, FailureShowsTheMessageEvenOverAVisiblePanel) {
   answer(R"({"seq":42,"ok":false,"msg":"x"})");
   controller->tick();
   EXPECT_EQ(scriptsSinceMark(), Log{R"(Tallo.open("x"))"});
-  EXPECT_EQ(controller->topLeft, (Point{972, 867}));
+  EXPECT_EQ(state().topLeft, (Point{972, 867}));
 }
 
 // "online.json" reaches the page through the guarded call.
@@ -150,7 +155,7 @@ TEST_F(OnlineTest, NeverForwardedBeforeThePageHasLoaded) {
   start();
   fake.advance(1);
   EXPECT_TRUE(fake.webView().scripts.empty());
-  EXPECT_EQ(controller->onlineStamp, -1);
+  EXPECT_EQ(state().onlineStamp, std::nullopt);
 }
 
 TEST_F(OnlineTest, FirstTickAfterTheLoadForwardsOnce) {
@@ -159,13 +164,13 @@ TEST_F(OnlineTest, FirstTickAfterTheLoadForwardsOnce) {
   controller->tick();
   controller->tick();
   EXPECT_EQ(scriptsSinceMark(), Log{"Tallo.setOnline && Tallo.setOnline(true)"});
-  EXPECT_EQ(controller->onlineStamp, kFirstTime);
+  EXPECT_EQ(state().onlineStamp, kFirstTime);
 }
 
 TEST_F(OnlineTest, MissingFileIsForwardedOnceCreated) {
   startLoaded();
   controller->tick();
-  EXPECT_EQ(controller->onlineStamp, 0);
+  EXPECT_EQ(state().onlineStamp, 0);
   EXPECT_TRUE(scriptsSinceMark().empty());
   online(R"({"online":false})", kFirstTime);
   controller->tick();
@@ -195,7 +200,7 @@ TEST_P(UnusableOnlineTest, IsNotForwardedAndNotRetried) {
   online(GetParam(), kFirstTime);
   startLoaded();
   controller->tick();
-  EXPECT_EQ(controller->onlineStamp, kFirstTime);
+  EXPECT_EQ(state().onlineStamp, kFirstTime);
   online("true", kFirstTime);
   controller->tick();
   EXPECT_TRUE(scriptsSinceMark().empty());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "controller_fixture.h"
-#include "panel/placement.h"
 
 namespace {
 
@@ -13,16 +12,28 @@ const Log kPresentation{"setFrame 64,394 460x132",   "evaluate Tallo.open(null)"
                         "orderFrontRegardless",      "makeKey",
                         "makeWebViewFirstResponder", "runAfter 0.05"};
 
-class PresentationTest : public ControllerTest {};
+class PresentationTest : public ControllerTest {
+ protected:
+  // Drags the panel by its top-left corner to `topLeft`, as the page's
+  // "drag" message and the pointer do.
+  void dragCornerTo(Point topLeft) {
+    fake.buttons = 1;
+    fake.mouse = state().topLeft;
+    fake.webView().postMessage(R"({"type":"drag"})");
+    fake.mouse = topLeft;
+    fake.sendMouseEvent(platform::MouseEventType::leftMouseUp);
+    fake.buttons = 0;
+  }
+};
 
 TEST_F(PresentationTest, ShowPlacesOpensAndPresentsInOrder) {
   startLoaded();
   controller->show({100, 500}, std::nullopt);
   EXPECT_EQ(logSinceMark(), kPresentation);
-  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+  EXPECT_EQ(state().topLeft, (Point{64, 526}));
   EXPECT_TRUE(fake.panel().isVisible());
   EXPECT_TRUE(fake.panel().isKey());
-  EXPECT_FALSE(controller->pendingShow);
+  EXPECT_FALSE(state().pendingShow);
 }
 
 TEST_F(PresentationTest, ShowOnAVisiblePanelOpensItAgain) {
@@ -40,7 +51,7 @@ TEST_F(PresentationTest, HideClosesTheVisiblePanel) {
   controller->hide();
   EXPECT_EQ(logSinceMark(), (Log{"evaluate Tallo.closed()", "orderOut"}));
   EXPECT_FALSE(fake.panel().isVisible());
-  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+  EXPECT_EQ(state().topLeft, (Point{64, 526}));
 }
 
 // The fake resigns key status from inside orderOut, as AppKit does, which
@@ -124,9 +135,9 @@ TEST_F(PresentationTest, ShowBeforeTheLoadOnlyPlacesThePanel) {
   start();
   controller->show({100, 500}, "lost");
   EXPECT_EQ(logSinceMark(), (Log{"setFrame 64,394 460x132"}));
-  EXPECT_TRUE(controller->pendingShow);
+  EXPECT_TRUE(state().pendingShow);
   EXPECT_FALSE(fake.panel().isVisible());
-  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+  EXPECT_EQ(state().topLeft, (Point{64, 526}));
 }
 
 TEST_F(PresentationTest, LoadCarriesOutTheDeferredShowAfterPushingTheData) {
@@ -139,7 +150,7 @@ TEST_F(PresentationTest, LoadCarriesOutTheDeferredShowAfterPushingTheData) {
   Log expected{R"(evaluate Tallo.setData({"sounds":[]}))"};
   expected.insert(expected.end(), kPresentation.begin(), kPresentation.end());
   EXPECT_EQ(logSinceMark(), expected);
-  EXPECT_FALSE(controller->pendingShow);
+  EXPECT_FALSE(state().pendingShow);
   EXPECT_TRUE(fake.panel().isVisible());
 }
 
@@ -148,7 +159,7 @@ TEST_F(PresentationTest, LatestDeferredPlacementIsTheOneOpened) {
   controller->show({1400, 880}, std::nullopt);
   controller->show({100, 500}, std::nullopt);
   fake.webView().finishLoading();
-  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+  EXPECT_EQ(state().topLeft, (Point{64, 526}));
   EXPECT_EQ(countOf(scriptsSinceMark(), "Tallo.open(null)"), 1u);
 }
 
@@ -161,17 +172,20 @@ TEST_F(PresentationTest, LoadWithoutADeferredShowOpensNothing) {
 
 TEST_F(PresentationTest, PlaceKeepsTheTopEdgeWithoutBoundsOrShadow) {
   startLoaded();
-  controller->topLeft = {-300, 2000};
-  controller->height = 300;
+  fake.webView().postMessage(R"({"type":"height","h":300})");
+  dragCornerTo({-300, 2000});
+  ASSERT_EQ(state().topLeft, (Point{-300, 2000}));
+  mark();
   controller->place();
   EXPECT_EQ(logSinceMark(), (Log{"setFrame -300,1700 460x300"}));
 }
 
 TEST_F(PresentationTest, ReopeningAtTheCornerBringsADraggedPanelBack) {
   startLoaded();
-  controller->topLeft = {-300, 2000};
-  controller->show(pointForTopLeft(controller->topLeft), std::nullopt);
-  EXPECT_EQ(controller->topLeft, (Point{8, 867}));
+  controller->show({100, 500}, std::nullopt);
+  dragCornerTo({-300, 2000});
+  controller->reopen(std::nullopt);
+  EXPECT_EQ(state().topLeft, (Point{8, 867}));
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ TEST_F(SetupTest, BuildsEverythingInOrderWithoutShowingThePanel) {
                           "scheduleRepeating 2",
                       }));
   EXPECT_FALSE(fake.panel().isVisible());
-  EXPECT_EQ(controller->height, 132);
-  EXPECT_FALSE(controller->pageReady);
-  EXPECT_FALSE(controller->hotKeyRef);
+  EXPECT_EQ(state().height, 132);
+  EXPECT_FALSE(state().pageReady);
+  EXPECT_FALSE(state().hotKeyRegistered);
 }
 
 TEST_F(SetupTest, WebViewIsInspectableOnlyInTestMode) {
@@ -60,7 +60,7 @@ TEST_F(SetupTest, HotKeyIsRegisteredAtOnceWhenAfterEffectsIsInFront) {
   fake.front = platform::RunningApp{"com.adobe.AfterEffects", 900};
   start();
   EXPECT_EQ(countOf(fake.log, "registerHotKey 12 768"), 1u);
-  EXPECT_TRUE(controller->hotKeyRef);
+  EXPECT_TRUE(state().hotKeyRegistered);
   auto registered = std::find(fake.log.begin(), fake.log.end(), "registerHotKey 12 768");
   auto observed = std::find(fake.log.begin(), fake.log.end(), "observeActivations");
   auto timer = std::find(fake.log.begin(), fake.log.end(), "scheduleRepeating 0.15");

@@ -30,14 +30,14 @@ TEST_F(SoundsTest, NothingIsReadBeforeThePageHasLoaded) {
   controller->loadSoundsIfChanged();
   controller->show({100, 500}, std::nullopt);
   EXPECT_TRUE(fake.webView().scripts.empty());
-  EXPECT_EQ(controller->soundsStamp, -1);
+  EXPECT_EQ(state().soundsStamp, std::nullopt);
 }
 
 TEST_F(SoundsTest, LoadPushesTheFileAsItIs) {
   writeSounds(" {\"sounds\": [1, 2]}\n", kFirstTime);
   startLoaded();
   EXPECT_EQ(fake.webView().scripts, (Log{"Tallo.setData( {\"sounds\": [1, 2]}\n)"}));
-  EXPECT_EQ(controller->soundsStamp, kFirstTime);
+  EXPECT_EQ(state().soundsStamp, kFirstTime);
 }
 
 TEST_F(SoundsTest, UnchangedFileIsPushedOnce) {
@@ -58,7 +58,7 @@ TEST_F(SoundsTest, ChangedFileIsPushedBeforeThePageOpens) {
 TEST_F(SoundsTest, FileMissingAtLoadIsPushedOnceCreated) {
   startLoaded();
   EXPECT_TRUE(fake.webView().scripts.empty());
-  EXPECT_EQ(controller->soundsStamp, -1);
+  EXPECT_EQ(state().soundsStamp, std::nullopt);
   writeSounds("[1]", kFirstTime);
   EXPECT_EQ(openPanel(), (Log{"Tallo.setData([1])", "Tallo.open(null)"}));
 }
@@ -85,7 +85,7 @@ TEST_P(NotJsonTest, IsNotPushedAndNotRetried) {
   writeSounds(GetParam(), kFirstTime);
   startLoaded();
   EXPECT_TRUE(fake.webView().scripts.empty());
-  EXPECT_EQ(controller->soundsStamp, kFirstTime);
+  EXPECT_EQ(state().soundsStamp, kFirstTime);
   writeSounds("[1]", kFirstTime);
   EXPECT_EQ(openPanel(), (Log{"Tallo.open(null)"}));
 }
@@ -98,7 +98,7 @@ TEST_F(SoundsTest, TextThatIsNotUtf8IsRetriedAtTheNextOpening) {
   writeSounds("[\"\xff\"]", kFirstTime);
   startLoaded();
   EXPECT_TRUE(fake.webView().scripts.empty());
-  EXPECT_EQ(controller->soundsStamp, -1);
+  EXPECT_EQ(state().soundsStamp, std::nullopt);
   writeSounds("[\"ok\"]", kFirstTime);
   EXPECT_EQ(openPanel(), (Log{"Tallo.setData([\"ok\"])", "Tallo.open(null)"}));
 }

@@ -45,7 +45,7 @@ TEST_F(TestChannelTest, OutsideTestModeTheFileIsNeverLookedAt) {
   command(R"({"id":1,"do":"state"})");
   fake.advance(1);
   EXPECT_FALSE(exists(dataFile("test-out.json")));
-  EXPECT_EQ(controller->testStamp, 0);
+  EXPECT_EQ(state().testStamp, 0);
 }
 
 TEST_F(TestChannelTest, StateRepliesWithExactlyItsKeys) {
@@ -95,7 +95,7 @@ class DroppedCommandTest : public TestChannelTest,
 TEST_P(DroppedCommandTest, GetsNoReplyAndIsNotTakenAgain) {
   start();
   EXPECT_EQ(run(GetParam()), std::nullopt);
-  EXPECT_EQ(controller->testStamp, stamp());
+  EXPECT_EQ(state().testStamp, stamp());
   writeText(dataFile("test.json"), R"({"id":2,"do":"state"})", stamp());
   EXPECT_EQ(tickAndRead(), std::nullopt);
   setModificationTime(dataFile("test.json"), stamp() + 0.5);
@@ -118,7 +118,7 @@ class UnreadableCommandTest : public TestChannelTest,
 TEST_P(UnreadableCommandTest, IsReadAgainUntilItParses) {
   start();
   EXPECT_EQ(run(GetParam()), std::nullopt);
-  EXPECT_EQ(controller->testStamp, 0);
+  EXPECT_EQ(state().testStamp, 0);
   EXPECT_EQ(tickAndRead(), std::nullopt);
   writeText(dataFile("test.json"), R"({"id":3,"do":"state"})", stamp());
   auto answer = tickAndRead();
@@ -141,25 +141,25 @@ TEST_F(TestChannelTest, LeftOverCommandIsCarriedOutOnTheFirstTick) {
 TEST_F(TestChannelTest, ShowBeforeTheLoadOnlyDefers) {
   start();
   EXPECT_EQ(run(R"({"id":1,"do":"show"})"), (json{{"id", 1}, {"visible", false}, {"key", false}}));
-  EXPECT_TRUE(controller->pendingShow);
-  EXPECT_EQ(controller->topLeft, (Point{364, 626}));
+  EXPECT_TRUE(state().pendingShow);
+  EXPECT_EQ(state().topLeft, (Point{364, 626}));
 }
 
 TEST_F(TestChannelTest, ShowAfterTheLoadOpensAtThePoint) {
   startLoaded();
   EXPECT_EQ(run(R"({"id":1,"do":"show"})"), (json{{"id", 1}, {"visible", true}, {"key", true}}));
-  EXPECT_EQ(controller->topLeft, (Point{364, 626}));
+  EXPECT_EQ(state().topLeft, (Point{364, 626}));
   run(R"({"id":2,"do":"show","x":"100","y":500})");
-  EXPECT_EQ(controller->topLeft, (Point{364, 526}));
+  EXPECT_EQ(state().topLeft, (Point{364, 526}));
   run(R"({"id":3,"do":"show","x":100.5,"y":null})");
-  EXPECT_EQ(controller->topLeft, (Point{64.5, 626}));
+  EXPECT_EQ(state().topLeft, (Point{64.5, 626}));
 }
 
 TEST_F(TestChannelTest, TwoTogglesOpenAndCloseAtTheMouse) {
   startLoaded();
   fake.mouse = {100, 500};
   EXPECT_EQ(run(R"({"id":1,"do":"toggle"})"), (json{{"id", 1}, {"visible", true}}));
-  EXPECT_EQ(controller->topLeft, (Point{64, 526}));
+  EXPECT_EQ(state().topLeft, (Point{64, 526}));
   EXPECT_EQ(run(R"({"id":2,"do":"toggle"})"), (json{{"id", 2}, {"visible", false}}));
 }
 

@@ -1,8 +1,8 @@
-#include "support/loaded_controller.h"
+#include "support/controller_rig.h"
 
 #include "support/scratch_files.h"
 
-LoadedController::LoadedController(bool testMode) {
+ControllerRig::ControllerRig(bool testMode) {
   settings.extDir = "/ext";
   settings.dataDir = scratchDir();
   settings.testMode = testMode;
@@ -12,7 +12,7 @@ LoadedController::LoadedController(bool testMode) {
   takeScripts();
 }
 
-std::vector<std::string> LoadedController::takeScripts() {
+std::vector<std::string> ControllerRig::takeScripts() {
   fake.log.clear();
   return std::exchange(fake.webView().scripts, {});
 }

@@ -36,9 +36,12 @@ void Controller::didReceiveScriptMessage(const std::string& bodyJson) {
                    data_.writeAtomic("search.json", page::searchFile(message));
                  },
                  [this](const page::SoundCommand& message) {
-                   writeCommand(message.cmd, {{"id", message.id}});
-                   waitingSeq = seq;
-                   waitUntil = platform_.now() + kAnswerWaitSeconds;
+                   std::int64_t seq = writeCommand(message.cmd, {{"id", message.id}});
+                   // Number 0 stands for nothing awaited: a command numbered
+                   // 0 ends any earlier wait and is not waited for itself.
+                   awaited_.reset();
+                   if (seq > 0)
+                     awaited_ = AwaitedCommand{seq, platform_.now() + kAnswerWaitSeconds};
                    hide();
                  },
              },
@@ -47,17 +50,18 @@ void Controller::didReceiveScriptMessage(const std::string& bodyJson) {
 
 // Keeps the top edge where it is: the panel grows and shrinks downwards.
 void Controller::setHeight(double requested) {
-  height = std::max(std::min(requested, kMaxHeight), kMinHeight);
+  geometry_.height = std::max(std::min(requested, kMaxHeight), kMinHeight);
   place();
-  panel->invalidateShadow();
+  panel_->invalidateShadow();
 }
 
-// Writes "cmd.json" under a new sequence number; `fields` are the
-// command's own keys.
-void Controller::writeCommand(const std::string& command, const nlohmann::json& fields) {
-  seq = nextSequenceNumber(platform_.now(), seq);
+// Writes "cmd.json" under a new sequence number, and gives that number;
+// `fields` are the command's own keys.
+std::int64_t Controller::writeCommand(const std::string& command, const nlohmann::json& fields) {
+  lastSeq_ = nextSequenceNumber(platform_.now(), lastSeq_);
   nlohmann::json file = fields;
-  file["seq"] = seq;
+  file["seq"] = lastSeq_;
   file["cmd"] = command;
   data_.writeAtomic("cmd.json", file);
+  return lastSeq_;
 }

@@ -10,24 +10,27 @@ constexpr unsigned kLeftButton = 1;
 void Controller::startDrag() {
   if ((platform_.pressedMouseButtons() & kLeftButton) == 0) return;
   stopDrag();
-  dragMouse = platform_.mouseLocation();
-  dragOrigin = panel->frame().origin;
-  dragMonitor = platform_.addLocalMouseMonitor(
+  platform::Point mouse = platform_.mouseLocation();
+  platform::Point origin = panel_->frame().origin;
+  auto monitor = platform_.addLocalMouseMonitor(
       {platform::MouseEventType::leftMouseUp, platform::MouseEventType::leftMouseDragged},
       weakly(weak_from_this(), &Controller::handleDragEvent));
+  if (monitor) drag_ = Drag{*monitor, mouse, origin};
 }
 
 void Controller::stopDrag() {
-  if (!dragMonitor) return;
-  platform_.removeMonitor(*dragMonitor);
-  dragMonitor.reset();
+  if (!drag_) return;
+  platform_.removeMonitor(drag_->monitor);
+  drag_.reset();
 }
 
 // Follows the pointer as it is now, so a slow event never lags behind.
 void Controller::handleDragEvent(platform::MouseEventType type) {
+  if (!drag_) return;
   platform::Point mouse = platform_.mouseLocation();
-  platform::Point origin{mouse.x + dragOrigin.x - dragMouse.x, mouse.y + dragOrigin.y - dragMouse.y};
-  panel->setFrameOrigin(origin);
-  topLeft = {origin.x, origin.y + height};
+  platform::Point origin{mouse.x + drag_->origin.x - drag_->mouse.x,
+                         mouse.y + drag_->origin.y - drag_->mouse.y};
+  panel_->setFrameOrigin(origin);
+  geometry_.topLeft = {origin.x, origin.y + geometry_.height};
   if (type == platform::MouseEventType::leftMouseUp) stopDrag();
 }

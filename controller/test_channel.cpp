@@ -2,6 +2,7 @@
 #include <map>
 
 #include "controller/controller.h"
+#include "controller/weakly.h"
 #include "test_channel/test_command.h"
 
 namespace {
@@ -16,10 +17,10 @@ nlohmann::json textOrNull(const std::optional<std::string>& text) {
 // read again on the next tick.
 void Controller::testTick() {
   double stamp = data_.mtime("test.json");
-  if (stamp == testStamp) return;
+  if (stamp == testStamp_) return;
   auto command = data_.readJSON("test.json");
   if (!command) return;
-  testStamp = stamp;
+  testStamp_ = stamp;
   auto decoded = decodeTestCommand(*command);
   if (!decoded) return;
   runTestCommand(*decoded);
@@ -28,9 +29,9 @@ void Controller::testTick() {
 void Controller::runTestCommand(const TestCommand& command) {
   using Verb = std::function<void(Controller&, const TestCommand&)>;
   static const std::map<std::string, Verb, std::less<>> verbs{
-      {"show", &Controller::testShow}, {"hide", &Controller::testHide},
+      {"show", &Controller::testShow},     {"hide", &Controller::testHide},
       {"toggle", &Controller::testToggle}, {"state", &Controller::testState},
-      {"eval", &Controller::testEval}, {"snap", &Controller::testSnap},
+      {"eval", &Controller::testEval},     {"snap", &Controller::testSnap},
   };
   auto verb = verbs.find(command.verb);
   if (verb != verbs.end()) verb->second(*this, command);
@@ -38,40 +39,44 @@ void Controller::runTestCommand(const TestCommand& command) {
 
 void Controller::testShow(const TestCommand& command) {
   show(command.at, std::nullopt);
-  replyToTest({{"id", command.id}, {"visible", panel->isVisible()}, {"key", panel->isKey()}});
+  replyToTest({{"id", command.id}, {"visible", panel_->isVisible()}, {"key", panel_->isKey()}});
 }
 
 void Controller::testHide(const TestCommand& command) {
   hide();
-  replyToTest({{"id", command.id}, {"visible", panel->isVisible()}});
+  replyToTest({{"id", command.id}, {"visible", panel_->isVisible()}});
 }
 
 void Controller::testToggle(const TestCommand& command) {
   toggle();
-  replyToTest({{"id", command.id}, {"visible", panel->isVisible()}});
+  replyToTest({{"id", command.id}, {"visible", panel_->isVisible()}});
 }
 
 void Controller::testState(const TestCommand& command) {
   replyToTest({{"id", command.id},
-               {"visible", panel->isVisible()},
-               {"key", panel->isKey()},
-               {"hotkey", hotKeyRef.has_value()},
-               {"frame", frameText(panel->frame())}});
+               {"visible", panel_->isVisible()},
+               {"key", panel_->isKey()},
+               {"hotkey", hotKey_.has_value()},
+               {"frame", frameText(panel_->frame())}});
 }
 
 void Controller::testEval(const TestCommand& command) {
-  web->evaluate(command.js, [self = shared_from_this(), id = command.id](platform::EvalResult r) {
-    self->replyToTest({{"id", id}, {"result", textOrNull(r.result)}, {"error", textOrNull(r.error)}});
-  });
+  web_->evaluate(
+      command.js,
+      weakly(weak_from_this(), [id = command.id](Controller& self, platform::EvalResult r) {
+        self.replyToTest(
+            {{"id", id}, {"result", textOrNull(r.result)}, {"error", textOrNull(r.error)}});
+      }));
 }
 
 // The reply says done in every case; the driver looks at the image file.
 void Controller::testSnap(const TestCommand& command) {
   std::string path = command.path.value_or(data_.dataPath("snap.png"));
-  web->snapshotPng([self = shared_from_this(), id = command.id, path](auto png) {
-    if (png) writeFile(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
-    self->replyToTest({{"id", id}, {"done", true}});
-  });
+  web_->snapshotPng(weakly(weak_from_this(), [id = command.id, path](Controller& self, auto png) {
+    if (png)
+      writeFile(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+    self.replyToTest({{"id", id}, {"done", true}});
+  }));
 }
 
 void Controller::replyToTest(const nlohmann::json& reply) const {

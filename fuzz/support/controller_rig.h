@@ -12,9 +12,9 @@
 // with the scratch directory as its data directory. One lives for a whole
 // fuzzing run, so state carries from one input to the next as it would
 // from one message to the next.
-class LoadedController {
+class ControllerRig {
  public:
-  explicit LoadedController(bool testMode = false);
+  explicit ControllerRig(bool testMode = false);
 
   // The scripts evaluated since the last call. Forgets them and the
   // platform's call log, so that a long run keeps its memory flat.
