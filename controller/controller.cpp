@@ -26,8 +26,9 @@ void Controller::setup() {
   web = platform_.createWebView(
       *panel, {kMessageHandler, settings_.testMode},
       {weakly(self, &Controller::didReceiveScriptMessage),
-       weakly(self, &Controller::didFinishNavigation)});
-  web->loadFile(appendPathComponent(settings_.extDir, "tallo.html"));
+       weakly(self, &Controller::didFinishNavigation),
+       weakly(self, &Controller::webProcessTerminated)});
+  loadPage();
   platform_.observeActivations(weakly(self, &Controller::appChanged));
   updateHotKey(platform_.frontApplication());
   platform_.scheduleRepeating(kTickSeconds, weakly(self, &Controller::tick));

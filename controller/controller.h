@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "bridge/json_text.h"
+#include "bridge/page_reloads.h"
 #include "exchange/exchange_files.h"
 #include "platform/platform.h"
 
@@ -45,6 +46,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void didReceiveScriptMessage(const std::string& bodyJson);
   void loadSoundsIfChanged();
   void didFinishNavigation();
+  void webProcessTerminated();
 
   // The 0.15 s heartbeat and, in test mode, the test command channel.
   void tick();
@@ -56,6 +58,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
   std::unique_ptr<platform::WebView> web;
   bool pageReady = false;
   bool pendingShow = false;
+  std::optional<std::string> pendingError;  // the text the deferred show hands the page
   platform::Point topLeft;
   double soundsStamp = -1;
   std::int64_t seq = 0;
@@ -69,6 +72,8 @@ class Controller : public std::enable_shared_from_this<Controller> {
   platform::Point dragOrigin;
 
  private:
+  void loadPage();
+  void reloadPage();
   void handleDragEvent(platform::MouseEventType type);
   void setHeight(double requested);
   void writeCommand(const std::string& command, const nlohmann::json& message);
@@ -87,4 +92,5 @@ class Controller : public std::enable_shared_from_this<Controller> {
   const Settings& settings_;
   DataDir data_;
   JsonFileScript dataScript_;  // "sounds.json" and "online.json" into the page
+  PageReloads reloads_;
 };

@@ -12,8 +12,11 @@ void Controller::show(platform::Point at, const std::optional<std::string>& erro
   topLeft = placePanel(platform_.screens(), platform_.mainScreen(), at, width);
   panel->setFrame(frameFromTopLeft(topLeft, width, height));
   loadSoundsIfChanged();
+  // The page is not there yet: the presentation waits for it, and so does an
+  // error text, which a later show without one does not drop.
   if (!pageReady) {
     pendingShow = true;
+    if (error) pendingError = error;
     return;
   }
   web->evaluate("Tallo.open(" + (error ? jsString(*error) : "null") + ")");
@@ -30,7 +33,14 @@ void Controller::place() { panel->setFrame(frameFromTopLeft(topLeft, width, heig
 void Controller::hide() {
   stopDrag();
   if (!panel->isVisible()) return;
-  web->evaluate("Tallo.closed()");
+  if (pageReady) {
+    web->evaluate("Tallo.closed()");
+  } else {
+    // Kept on screen while its page reloads: there is no page to tell, and
+    // the user who hid it does not want it back when the page is.
+    pendingShow = false;
+    pendingError.reset();
+  }
   panel->orderOut();
 }
 
