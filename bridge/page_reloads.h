@@ -6,10 +6,10 @@
 // reloads at once. Each ending that follows before the page has stayed
 // loaded for kSettledSeconds waits twice as long as the one before, from one
 // second up to kLongestDelaySeconds: the delays run 0, 1, 2, 4, 8, 16, then
-// 30 s for good. So a page whose process dies at every load is loaded six
-// times in the first half minute and then at most once every 30 seconds,
-// never in a loop that eats the machine, while a page that dies once in a
-// long while comes back at once each time.
+// 30 s for good. So a page whose process dies at every load is loaded no
+// sooner than 0, 1, 3, 7, 15 and 31 s after the first ending, then no more
+// often than once every 30 seconds: never in a loop that eats the machine,
+// while a page that dies once in a long while comes back at once each time.
 class PageReloads {
  public:
   static constexpr double kFirstDelaySeconds = 1;
