@@ -56,7 +56,7 @@ struct Page {
     bool loaded = false;
     panel = platform->createPanel({460, 132}, {[] {}});
     web = platform->createWebView(*panel, {"zad", false},
-                                  {[](const std::string&) {}, [&] { loaded = true; }});
+                                  {[](const std::string&) {}, [&] { loaded = true; }, [] {}});
     web->loadFile((dir / "tallo.html").string());
     pumpUntil(loaded);
   }

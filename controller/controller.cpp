@@ -26,8 +26,9 @@ void Controller::setup() {
                                  {weakly(self, &Controller::windowDidResignKey)});
   web_ = platform_.createWebView(*panel_, {kMessageHandler, settings_.testMode},
                                  {weakly(self, &Controller::didReceiveScriptMessage),
-                                  weakly(self, &Controller::didFinishNavigation)});
-  web_->loadFile(appendPathComponent(settings_.extDir, "tallo.html"));
+                                  weakly(self, &Controller::didFinishNavigation),
+                                  weakly(self, &Controller::webProcessTerminated)});
+  loadPage();
   platform_.observeActivations(weakly(self, &Controller::appChanged));
   updateHotKey(platform_.frontApplication());
   platform_.scheduleRepeating(kTickSeconds, weakly(self, &Controller::tick));
@@ -44,6 +45,7 @@ ControllerState Controller::state() const {
           .topLeft = geometry_.topLeft,
           .pageReady = page_.ready,
           .pendingShow = page_.pendingShow,
+          .pendingError = page_.pendingError,
           .lastSeq = lastSeq_,
           .awaited = awaited_,
           .soundsStamp = sounds_.stamp,

@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "bridge/json_text.h"
+#include "bridge/page_reloads.h"
 #include "exchange/exchange_files.h"
 #include "platform/platform.h"
 
@@ -26,6 +27,7 @@ struct ControllerState {
   platform::Point topLeft;
   bool pageReady = false;
   bool pendingShow = false;
+  std::optional<std::string> pendingError;  // what the deferred show hands the page
   std::int64_t lastSeq = 0;  // of the last command written to "cmd.json"
   std::optional<AwaitedCommand> awaited;
   std::optional<double> soundsStamp;  // nothing: never pushed
@@ -73,6 +75,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void didReceiveScriptMessage(const std::string& bodyJson);
   void loadSoundsIfChanged();
   void didFinishNavigation();
+  void webProcessTerminated();
 
   // The 0.15 s heartbeat (status_poll.cpp) and, in test mode, the test
   // command channel (test_channel.cpp).
@@ -92,6 +95,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
   struct Page {
     bool ready = false;        // it has finished loading
     bool pendingShow = false;  // a show asked for before then
+    std::optional<std::string> pendingError;  // the text that show hands the page
   };
 
   // A drag in progress: the monitor that follows the pointer, and where the
@@ -127,6 +131,8 @@ class Controller : public std::enable_shared_from_this<Controller> {
   };
 
   void present(platform::Point topLeft, const std::optional<std::string>& error);
+  void loadPage();
+  void reloadPage();
   void handleDragEvent(platform::MouseEventType type);
   void setHeight(double requested);
   std::int64_t writeCommand(const std::string& command, const nlohmann::json& fields);
@@ -160,4 +166,5 @@ class Controller : public std::enable_shared_from_this<Controller> {
                        DataFilePush::Stamping::beforeReading, std::nullopt};
   JsonFileScript dataScript_;  // the buffers both pushes read into
   double testStamp_ = 0;       // of the last "test.json" handled
+  PageReloads reloads_;
 };

@@ -22,8 +22,11 @@ void Controller::present(platform::Point topLeft, const std::optional<std::strin
   geometry_.topLeft = topLeft;
   place();
   loadSoundsIfChanged();
+  // The page is not there yet: the presentation waits for it, and so does an
+  // error text, which a later show without one does not drop.
   if (!page_.ready) {
     page_.pendingShow = true;
+    if (error) page_.pendingError = error;
     return;
   }
   web_->evaluate("Tallo.open(" + (error ? jsString(*error) : "null") + ")");
@@ -48,7 +51,14 @@ void Controller::hide() {
   stopDrag();
   if (!panel_->isVisible() || hiding_) return;
   hiding_ = true;
-  web_->evaluate("Tallo.closed()");
+  if (page_.ready) {
+    web_->evaluate("Tallo.closed()");
+  } else {
+    // Kept on screen while its page reloads: there is no page to tell, and
+    // the user who hid it does not want it back when the page is.
+    page_.pendingShow = false;
+    page_.pendingError.reset();
+  }
   panel_->orderOut();
   hiding_ = false;
 }

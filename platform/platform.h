@@ -69,6 +69,10 @@ struct WebViewEvents {
   std::function<void(const std::string& bodyJson)> scriptMessage;
   // A navigation finished loading.
   std::function<void()> didFinishNavigation;
+  // The process that ran the page ended (a crash, or the system reclaiming
+  // its memory): the page and everything handed to it are gone. Loading a
+  // page starts a new process.
+  std::function<void()> webProcessTerminated;
 };
 
 struct WebViewConfig {

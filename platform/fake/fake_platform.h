@@ -31,6 +31,8 @@ class FakeWebView : public WebView {
   // What the page does.
   void postMessage(const std::string& bodyJson) { events_.scriptMessage(bodyJson); }
   void finishLoading() { events_.didFinishNavigation(); }
+  // What the system does to the page's process.
+  void endProcess() { events_.webProcessTerminated(); }
   // Completes the oldest evaluation or snapshot that waits for its result.
   void completeEvaluation(EvalResult result);
   void completeSnapshot(std::optional<std::vector<std::uint8_t>> png);

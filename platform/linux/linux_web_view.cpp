@@ -62,6 +62,7 @@ LinuxWebView::LinuxWebView(GtkWindow* panel, const WebViewConfig& config, WebVie
   webkit_web_view_set_background_color(view_, &transparent);
   g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(onLoadFailed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
   gtk_container_add(GTK_CONTAINER(panel), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
 }
@@ -152,6 +153,14 @@ gboolean LinuxWebView::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GEr
                                     gpointer self) {
   static_cast<LinuxWebView*>(self)->loadFailed_ = true;
   return TRUE;
+}
+
+// Every reason counts alike: whether the process crashed, went over its
+// memory limit or was ended through the API, the page is gone.
+void LinuxWebView::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                          gpointer self) {
+  auto* webView = static_cast<LinuxWebView*>(self);
+  if (webView->events_.webProcessTerminated) webView->events_.webProcessTerminated();
 }
 
 }  // namespace platform::linux_web_view

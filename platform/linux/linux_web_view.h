@@ -29,6 +29,8 @@ class LinuxWebView : public WebView {
                               gpointer self);
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
+  static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                     gpointer self);
 
   WebViewEvents events_;
   WebKitUserContentManager* contentManager_;

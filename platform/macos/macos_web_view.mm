@@ -5,7 +5,8 @@
 #include "platform/macos/macos_script_result.h"
 #include "platform/macos/macos_strings.h"
 
-// Hands the page's messages and finished loads to the helper.
+// Hands the page's messages, finished loads and the end of its process to
+// the helper.
 @interface TalloWebViewDelegate : NSObject <WKScriptMessageHandler, WKNavigationDelegate>
 - (instancetype)initWithEvents:(platform::WebViewEvents)events;
 @end
@@ -28,6 +29,12 @@
 // Only a load that succeeded arrives here; a failed one has its own call.
 - (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
   if (_events.didFinishNavigation) _events.didFinishNavigation();
+}
+
+// WebKit calls this whatever ended the content process: a crash, or the
+// system reclaiming its memory.
+- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
+  if (_events.webProcessTerminated) _events.webProcessTerminated();
 }
 
 @end

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <webkit2/webkit2.h>
 
 #include "linux_test_support.h"
+#include "platform/linux/linux_panel.h"
 
 namespace {
 
@@ -168,6 +170,36 @@ TEST(LinuxWebView, ARelativePathLoadsFromTheCurrentDirectory) {
   web->loadFile("relative.html");
   EXPECT_TRUE(pumpUntil([&] { return finished > 0; }, 10));
   ASSERT_EQ(chdir(previous), 0);
+}
+
+// WebKit's own way to end the page's process; the end-to-end tests kill it
+// as a crash would.
+void endWebProcessIn(platform::Panel& panel) {
+  GtkWindow* window = static_cast<platform::linux_panel::LinuxPanel&>(panel).window();
+  webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(window))));
+}
+
+TEST(LinuxWebView, EndOfThePagesProcessIsReportedOnceAndALoadBringsThePageBack) {
+  auto panel = sharedPlatform().createPanel({460, 132}, {});
+  int finished = 0;
+  int ended = 0;
+  platform::WebViewEvents events;
+  events.didFinishNavigation = [&] { ++finished; };
+  events.webProcessTerminated = [&] { ++ended; };
+  auto web = sharedPlatform().createWebView(*panel, {"zad", false}, events);
+  std::string page = linux_test::writeTemporaryFile("ending.html", "<p>here</p>");
+  web->loadFile(page);
+  ASSERT_TRUE(pumpUntil([&] { return finished == 1; }, 10));
+
+  endWebProcessIn(*panel);
+  ASSERT_TRUE(pumpUntil([&] { return ended > 0; }, 10));
+  web->loadFile(page);
+  EXPECT_TRUE(pumpUntil([&] { return finished == 2; }, 10));
+  std::optional<EvalResult> outcome;
+  web->evaluate("6 * 7", [&](EvalResult result) { outcome = result; });
+  ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
+  EXPECT_EQ(outcome->result, "42");
+  EXPECT_EQ(ended, 1);
 }
 
 TEST(LinuxWebView, CompletionsPendingWhenTheViewGoesAreDropped) {

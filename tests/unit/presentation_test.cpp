@@ -133,9 +133,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, ErrorTextTest,
 
 TEST_F(PresentationTest, ShowBeforeTheLoadOnlyPlacesThePanel) {
   start();
-  controller->show({100, 500}, "lost");
+  controller->show({100, 500}, "kept");
   EXPECT_EQ(logSinceMark(), (Log{"setFrame 64,394 460x132"}));
   EXPECT_TRUE(state().pendingShow);
+  EXPECT_EQ(state().pendingError, "kept");
   EXPECT_FALSE(fake.panel().isVisible());
   EXPECT_EQ(state().topLeft, (Point{64, 526}));
 }
@@ -143,7 +144,7 @@ TEST_F(PresentationTest, ShowBeforeTheLoadOnlyPlacesThePanel) {
 TEST_F(PresentationTest, LoadCarriesOutTheDeferredShowAfterPushingTheData) {
   writeText(dataFile("sounds.json"), R"({"sounds":[]})", 1'600'000'000.0);
   start();
-  controller->show({100, 500}, "lost");
+  controller->show({100, 500}, std::nullopt);
   controller->hide();  // a deferred panel is not visible: nothing to hide
   mark();
   fake.webView().finishLoading();
@@ -162,6 +163,38 @@ TEST_F(PresentationTest, LatestDeferredPlacementIsTheOneOpened) {
   EXPECT_EQ(state().topLeft, (Point{64, 526}));
   EXPECT_EQ(countOf(scriptsSinceMark(), "Tallo.open(null)"), 1u);
 }
+
+struct DeferredErrorCase {
+  const char* name;
+  std::optional<std::string> first;
+  std::optional<std::string> second;
+  std::string opened;
+};
+
+void PrintTo(const DeferredErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class DeferredErrorTest : public PresentationTest,
+                          public testing::WithParamInterface<DeferredErrorCase> {};
+
+TEST_P(DeferredErrorTest, ReachesThePageWhenItHasLoaded) {
+  start();
+  controller->show({1400, 880}, GetParam().first);
+  controller->show({100, 500}, GetParam().second);
+  fake.webView().finishLoading();
+  EXPECT_EQ(scriptsSinceMark(), (Log{GetParam().opened}));
+  EXPECT_EQ(state().pendingError, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, DeferredErrorTest,
+    testing::Values(DeferredErrorCase{"None", std::nullopt, std::nullopt, "Tallo.open(null)"},
+                    DeferredErrorCase{"Latest", std::nullopt, "Disk full",
+                                      R"(Tallo.open("Disk full"))"},
+                    DeferredErrorCase{"KeptThroughAShowWithoutOne", "Disk full", std::nullopt,
+                                      R"(Tallo.open("Disk full"))"},
+                    DeferredErrorCase{"NewerReplacesOlder", "Disk full", "Offline",
+                                      R"(Tallo.open("Offline"))"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PresentationTest, LoadWithoutADeferredShowOpensNothing) {
   start();

@@ -52,6 +52,7 @@ typedef NS_OPTIONS(NSUInteger, WKAudiovisualMediaTypes) {
 @protocol WKNavigationDelegate <NSObject>
 @optional
 - (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation;
+- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView;
 @end
 
 @interface WKWebView : NSView
