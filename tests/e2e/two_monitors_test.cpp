@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/driven_helper.h"
 #include "support/dummy_xorg.h"
@@ -54,25 +55,18 @@ class TwoMonitors : public testing::Test {
 std::unique_ptr<DummyXorg> TwoMonitors::server_;
 std::optional<std::string> TwoMonitors::savedDisplay_;
 
-TEST_F(TwoMonitors, EachMonitorBoundsThePanelForItsPointsAndThePrimaryForPointsOnNone) {
+struct ShowCase {
+  const char* where;
+  double x, y;  // the point, in global space
+  Rect frame;   // 36 left of and 26 above it, bounded by the monitor's visible frame
+};
+
+// Shows the panel for each point, and checks the frame and where the X
+// window stands.
+void showEach(const std::vector<ShowCase>& cases) {
   DrivenHelper driven;
   ASSERT_TRUE(driven.awaitReady());
   X11Display x11;
-  const struct {
-    const char* where;
-    double x, y;  // the point, in global space
-    Rect frame;   // 36 left of and 26 above it, bounded by the monitor's visible frame
-  } cases[] = {
-      {"on the primary", 100, 500, {64, 394, 460, 132}},
-      {"on the primary, at its left and bottom bounds", 10, 50, {8, 288, 460, 132}},
-      {"on the primary, at its right and top bounds", 1390, 890, {932, 760, 460, 132}},
-      {"on the second", 2000, 600, {1964, 494, 460, 132}},
-      {"on the second, at its right and top bounds", 2670, 1190, {2212, 1060, 460, 132}},
-      {"on the second, at its bottom reserve", 1500, 200, {1464, 464, 460, 132}},
-      {"on the second, left bound", 1401, 700, {1408, 594, 460, 132}},
-      {"on no monitor, above the primary", 1000, 1100, {932, 760, 460, 132}},
-      {"on no monitor, left of everything", -300, 500, {8, 394, 460, 132}},
-  };
   for (const auto& show : cases) {
     SCOPED_TRACE(::testing::Message() << show.where << ": " << show.x << ", " << show.y);
     ASSERT_TRUE(driven.channel.show(show.x, show.y));
@@ -83,6 +77,33 @@ TEST_F(TwoMonitors, EachMonitorBoundsThePanelForItsPointsAndThePrimaryForPointsO
   }
   EXPECT_TRUE(stopsCleanlyOnSigterm(driven.run.helper));
   EXPECT_TRUE(printedNothing(driven.run.helper));
+}
+
+TEST_F(TwoMonitors, EachMonitorBoundsThePanelForItsPointsAndThePrimaryForPointsOnNone) {
+  showEach({
+      {"on the primary", 100, 500, {64, 394, 460, 132}},
+      {"on the primary, at its left and bottom bounds", 10, 50, {8, 288, 460, 132}},
+      {"on the primary, at its right and top bounds", 1390, 890, {932, 760, 460, 132}},
+      {"on the second", 2000, 600, {1964, 494, 460, 132}},
+      {"on the second, at its right and top bounds", 2670, 1190, {2212, 1060, 460, 132}},
+      {"on the second, at its bottom reserve", 1500, 200, {1464, 464, 460, 132}},
+      {"on the second, left bound", 1401, 700, {1408, 594, 460, 132}},
+      {"on no monitor, above the primary", 1000, 1100, {932, 760, 460, 132}},
+      {"on no monitor, left of everything", -300, 500, {8, 394, 460, 132}},
+  });
+}
+
+// A bar 30 high along the primary's top edge: the work area, one rectangle
+// for the whole desktop, says so. It can describe only one monitor, and it
+// bounds the primary alone, as GDK does.
+TEST_F(TwoMonitors, TheWorkAreaAWindowManagerPublishesBoundsThePrimaryOnly) {
+  X11Display windowManager;
+  windowManager.publishWorkArea({0, 330, 2680, 870});
+  showEach({
+      {"on the primary, below the bar", 100, 890, {64, 730, 460, 132}},
+      {"on the second, beside the bar", 2670, 1190, {2212, 1060, 460, 132}},
+      {"on no monitor", 1000, 1100, {932, 730, 460, 132}},
+  });
 }
 
 }  // namespace
