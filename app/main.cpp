@@ -42,9 +42,6 @@ int main(int argc, char** argv) {
 
   auto controller = std::make_shared<Controller>(*platform, settings);
   controller->setup();
-  // The press is handled from inside the window system's event dispatch;
-  // the toggle runs on a later turn of the loop.
-  platform->installHotKeyHandler([&] { platform->postToMain([&] { controller->toggle(); }); });
   platform->run();
   return 0;
 }

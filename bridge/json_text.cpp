@@ -88,12 +88,6 @@ size_t asciiRunLength(const char* begin, const char* end) {
 
 }  // namespace
 
-std::string callScript(std::string_view prefix, std::string_view jsonText) {
-  std::string script;
-  appendCallScript(script, prefix, jsonText);
-  return script;
-}
-
 void appendCallScript(std::string& script, std::string_view prefix, std::string_view jsonText) {
   script.reserve(script.size() + prefix.size() + escapedLength(jsonText) + 1);
   script.append(prefix);

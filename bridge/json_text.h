@@ -18,7 +18,6 @@ JsonTextCheck checkJsonText(const std::string& text);
 // text is written as a \u escape: the page receives the same value, and
 // WebKit takes an ASCII script several times faster. `jsonText` must have
 // passed checkJsonText, so non-ASCII characters appear only inside strings.
-std::string callScript(std::string_view prefix, std::string_view jsonText);
 void appendCallScript(std::string& script, std::string_view prefix, std::string_view jsonText);
 
 // Turns a data file that holds one JSON value into a call into the page.

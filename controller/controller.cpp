@@ -38,6 +38,10 @@ void Controller::setup() {
   data_.writeAtomic("helper.json", {{"pid", platform_.processId()},
                                     {"key", settings_.keyCode},
                                     {"mods", settings_.keyMods}});
+  // A press is handled from inside the window system's event dispatch; the
+  // toggle runs on a later turn of the main queue.
+  platform_.installHotKeyHandler(
+      [&platform = platform_, self] { platform.postToMain(weakly(self, &Controller::toggle)); });
 }
 
 ControllerState Controller::state() const {

@@ -46,8 +46,9 @@ class Controller : public std::enable_shared_from_this<Controller> {
   Controller(platform::Platform& platform, const Settings& settings);
 
   // Builds the hidden panel and its web view, starts loading the page,
-  // follows the front application, starts the timers and writes
-  // "helper.json". Called once, before the loop runs.
+  // follows the front application, starts the timers, writes "helper.json"
+  // and lets the hot key's presses toggle the panel. Called once, before the
+  // loop runs.
   void setup();
 
   ControllerState state() const;

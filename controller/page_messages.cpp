@@ -37,11 +37,7 @@ void Controller::didReceiveScriptMessage(const std::string& bodyJson) {
                  },
                  [this](const page::SoundCommand& message) {
                    std::int64_t seq = writeCommand(message.cmd, {{"id", message.id}});
-                   // Number 0 stands for nothing awaited: a command numbered
-                   // 0 ends any earlier wait and is not waited for itself.
-                   awaited_.reset();
-                   if (seq > 0)
-                     awaited_ = AwaitedCommand{seq, platform_.now() + kAnswerWaitSeconds};
+                   awaited_ = AwaitedCommand{seq, platform_.now() + kAnswerWaitSeconds};
                    hide();
                  },
              },

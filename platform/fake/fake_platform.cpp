@@ -165,13 +165,18 @@ void FakePlatform::pressHotKey() {
   if (hotKeyHandler_) hotKeyHandler_();
 }
 
+// As the real back-ends do: a handler may remove monitors, its own or
+// others, and a monitor removed during the event does not see it.
 void FakePlatform::sendMouseEvent(MouseEventType type) {
-  // Copied first: a handler may remove its own monitor.
-  auto monitors = monitors_;
-  for (auto& [id, monitor] : monitors) {
-    if (std::find(monitor.types.begin(), monitor.types.end(), type) != monitor.types.end()) {
-      monitor.handler(type);
-    }
+  std::vector<MonitorId> ids;
+  for (const auto& [id, monitor] : monitors_) ids.push_back(id);
+  for (MonitorId id : ids) {
+    auto found = monitors_.find(id);
+    if (found == monitors_.end()) continue;
+    const std::vector<MouseEventType>& types = found->second.types;
+    if (std::find(types.begin(), types.end(), type) == types.end()) continue;
+    auto handler = found->second.handler;  // survives its monitor's removal during the call
+    handler(type);
   }
 }
 

@@ -84,10 +84,21 @@ void LinuxPanel::setFrameOrigin(Point origin) {
   moveTo(frame_);
 }
 
+// GTK keeps the position given to a hidden window for its next map, but
+// sends it then only when it differs from the last position that GTK itself
+// sent; and moving a shown window goes straight to the X server, past that
+// record. A hidden window would thus map where it was last shown whenever
+// the new place happens to equal a stale request. So the X window is moved
+// here in every state. GTK's own request, when it sends one, names the same
+// place, and the position hint it sets with it keeps window managers from
+// placing the window themselves.
 void LinuxPanel::moveTo(Rect frame) {
   Rect x11 = linux_coordinates::convert(frame, linux_screens::primaryX11(),
                                         linux_coordinates::Toward::x11);
-  gtk_window_move(GTK_WINDOW(window_), pixels(x11.origin.x), pixels(x11.origin.y));
+  int x = pixels(x11.origin.x), y = pixels(x11.origin.y);
+  gtk_window_move(GTK_WINDOW(window_), x, y);  // moves the X window itself while mapped
+  if (gtk_widget_get_realized(window_) && !gtk_widget_get_mapped(window_))
+    gdk_window_move(gtk_widget_get_window(window_), x, y);
 }
 
 bool LinuxPanel::isVisible() const { return gtk_widget_get_visible(window_); }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Monitors as GDK reports them, in GDK's units (logical pixels), which are
-// the helper's points.
+// Monitors as the X server lists them, in GDK's units (logical pixels),
+// which are the helper's points; the primary monitor comes first.
 
 #include <optional>
 #include <vector>
@@ -11,7 +11,7 @@
 namespace platform::linux_screens {
 
 std::vector<Screen> screens();
-std::optional<Screen> mainScreen();  // the primary monitor
+std::optional<Screen> mainScreen();  // the primary monitor, or the root window
 
 // The primary monitor in X11 space, the anchor of every coordinate conversion.
 Rect primaryX11();

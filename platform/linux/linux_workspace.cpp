@@ -9,22 +9,12 @@ namespace platform::linux_workspace {
 
 namespace {
 
-Atom atom(const char* name) { return XInternAtom(linux_x11::display(), name, False); }
+using linux_x11::atom;
 
-// A single 32-bit value. Any type is accepted: window managers write
-// _NET_ACTIVE_WINDOW as WINDOW, but `xprop -f … 32x` writes it as CARDINAL.
 std::optional<unsigned long> readSingle32(Window window, Atom property) {
-  Atom type;
-  int format;
-  unsigned long count, bytesAfter;
-  unsigned char* data = nullptr;
-  int status = XGetWindowProperty(linux_x11::display(), window, property, 0, 1, False,
-                                  AnyPropertyType, &type, &format, &count, &bytesAfter, &data);
-  std::optional<unsigned long> value;
-  if (status == Success && format == 32 && count == 1)
-    value = reinterpret_cast<unsigned long*>(data)[0];
-  if (data) XFree(data);
-  return value;
+  auto items = linux_x11::readProperty32(window, property, 0, 1);
+  if (!items) return std::nullopt;
+  return items->front();
 }
 
 std::optional<std::string> classOf(Window window) {

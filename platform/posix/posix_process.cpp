@@ -29,6 +29,9 @@ double secondsSince1970() {
 
 LaunchingParent::LaunchingParent() : pidAtStart_(getppid()) {}
 
-bool LaunchingParent::gone() const { return getppid() != pidAtStart_; }
+bool LaunchingParent::gone() const {
+  pid_t parent = getppid();
+  return parent == 1 || parent != pidAtStart_;
+}
 
 }  // namespace platform::posix

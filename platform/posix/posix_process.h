@@ -17,7 +17,9 @@ double secondsSince1970();
 
 // Notices that the process which started us has ended. An orphan is handed to
 // the nearest subreaper rather than always to init (pid 1), so any change of
-// the parent counts, not only a change to 1.
+// the parent counts. So does init as the parent: a launcher that exits at
+// once may be gone before this object first looks, and the orphan then
+// starts out as init's child.
 class LaunchingParent {
  public:
   LaunchingParent();

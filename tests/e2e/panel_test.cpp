@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/desktop.h"
 #include "support/files.h"
@@ -109,6 +112,99 @@ TEST_F(Panel, AnotherApplicationInFrontHidesItWhileAfterEffectsAndItsOwnWindowDo
   const auto state = driven().awaitState([](const PanelState& s) { return !s.visible; });
   ASSERT_TRUE(state) << "another application in front";
   EXPECT_TRUE(state->hotkey) << "test mode keeps the hot key";
+}
+
+// A helper of its own, so that what GTK remembers of earlier moves is known:
+// after awaitReady() it has mapped the panel once, at (364, 274). Every step
+// is followed by a look at the X server, which must show the window where
+// the frame says.
+class PanelSequence : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(driven.awaitReady()); }
+  void TearDown() override { EXPECT_TRUE(stopsCleanlyOnSigterm(driven.run.helper)); }
+
+  // The step's state, once the window stands where its frame says (or is
+  // off screen, when hidden).
+  ::testing::AssertionResult windowFollowsTheFrame() {
+    const auto state = driven.state();
+    if (!state) return ::testing::AssertionFailure() << "no state";
+    const pid_t pid = driven.run.helper.pid();
+    if (!state->visible) return x11.awaitPanelHidden(pid);
+    // The X window stands on whole pixels.
+    const Rect wanted = flipped(state->frame, x11.screenHeight());
+    return x11.awaitPanelAt(pid, {std::round(wanted.x), std::round(wanted.y),
+                                  std::round(wanted.width), std::round(wanted.height)});
+  }
+  // Posts the bodies, then a search that marks their end.
+  ::testing::AssertionResult postAndSettle(const std::vector<json>& bodies) {
+    const int rid = -(++markers);
+    std::vector<json> all = bodies;
+    all.push_back({{"type", "search"}, {"rid", rid}});
+    if (auto posted = driven.page.postAll(all); !posted) return posted;
+    if (driven.run.extension.awaitSearch([&](const json& s) { return s.value("rid", 0) == rid; },
+                                         kReactionTimeout)) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the marking search was not written";
+  }
+  // Grabs the panel 200 right of and 60 below its top-left corner and drops
+  // it (dx, dy) further, in X11 space.
+  ::testing::AssertionResult drag(int dx, int dy) {
+    const auto shown = x11.shownPanel(driven.run.helper.pid());
+    if (!shown) return ::testing::AssertionFailure() << "nothing to drag";
+    const int grabX = int(shown->x) + 200, grabY = int(shown->y) + 60;
+    if (auto r = desktop::movePointer(grabX, grabY); !r) return r;
+    if (auto r = desktop::pressLeftButton(); !r) return r;
+    if (auto r = postAndSettle({{{"type", "drag"}}}); !r) return r;
+    if (auto r = desktop::movePointer(grabX + dx / 2, grabY + dy / 2); !r) return r;
+    if (auto r = desktop::movePointer(grabX + dx, grabY + dy); !r) return r;
+    if (auto r = desktop::releaseLeftButton(); !r) return r;
+    return x11.awaitPanelAt(driven.run.helper.pid(),
+                            {shown->x + dx, shown->y + dy, shown->width, shown->height});
+  }
+
+  DrivenHelper driven;
+  X11Display x11;
+  int markers = 0;
+};
+
+TEST_F(PanelSequence, TheWindowStandsWhereTheFrameSaysAfterShowsHidesHeightsAndDrags) {
+  const auto show = [&](double x, double y) { return bool(driven.channel.show(x, y)); };
+  const auto hide = [&] { return bool(driven.channel.hide()); };
+  const auto height = [&](double h) {
+    return bool(postAndSettle({{{"type", "height"}, {"h", h}}}));
+  };
+  const struct {
+    const char* name;
+    std::function<bool()> step;
+  } steps[] = {
+      {"show (100, 500)", [&] { return show(100, 500); }},
+      {"show (1400, 880)", [&] { return show(1400, 880); }},
+      {"show (10, 50)", [&] { return show(10, 50); }},
+      {"show (0, 0)", [&] { return show(0, 0); }},
+      {"show (1440, 900)", [&] { return show(1440, 900); }},
+      {"show (720, 450)", [&] { return show(720, 450); }},
+      {"show (100.5, 500.25)", [&] { return show(100.5, 500.25); }},
+      {"show (700, -300)", [&] { return show(700, -300); }},
+      {"hide", hide},
+      {"show (100, 500) again", [&] { return show(100, 500); }},
+      {"height 300", [&] { return height(300); }},
+      {"drag", [&] { return bool(drag(150, 100)); }},
+      {"hide after the drag", hide},
+      {"show (400, 600), where it first stood", [&] { return show(400, 600); }},
+      {"hide", hide},
+      {"height 132 while hidden", [&] { return height(132); }},
+      {"show (400, 600) again", [&] { return show(400, 600); }},
+      {"drag back", [&] { return bool(drag(-150, -100)); }},
+      {"height 560", [&] { return height(560); }},
+      {"hide", hide},
+      {"show (100, 500), at the height of 560", [&] { return show(100, 500); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(step.step());
+    ASSERT_TRUE(windowFollowsTheFrame());
+  }
 }
 
 // A page that takes a while to load: its script holds the page up for a

@@ -140,4 +140,36 @@ TEST(LinuxProcess, AnOrphanNoticesItsLaunchingParentIsGone) {
   for (int fd : {toMiddle[0], toMiddle[1], toTest[0], toTest[1]}) close(fd);
 }
 
+// A launcher that exits at once can be gone before the helper first looks at
+// its parent: the helper then starts out as the child of init, or of the
+// nearest subreaper. The grandchild here looks only once it is an orphan and
+// reports its parent then and whether it noticed.
+TEST(LinuxProcess, AnOrphanFromTheStartNoticesItsLaunchingParentIsGone) {
+  int toTest[2];
+  ASSERT_EQ(pipe(toTest), 0);
+  pid_t middle = fork();
+  ASSERT_GE(middle, 0);
+  if (middle == 0) {
+    if (fork() == 0) {
+      for (int i = 0; i < 200 && getppid() != 1; ++i) usleep(10'000);
+      platform::posix::LaunchingParent parent;
+      char report[2] = {getppid() == 1 ? '1' : 'n', parent.gone() ? 'y' : 'n'};
+      write(toTest[1], report, 2);
+      _exit(0);
+    }
+    _exit(0);
+  }
+  int status;
+  ASSERT_EQ(waitpid(middle, &status, 0), middle);
+  pollfd reply{toTest[0], POLLIN, 0};
+  char seen[2] = {0, 0};
+  for (char& c : seen) {
+    ASSERT_EQ(poll(&reply, 1, 5000), 1);
+    ASSERT_EQ(read(toTest[0], &c, 1), 1);
+  }
+  for (int fd : toTest) close(fd);
+  if (seen[0] != '1') GTEST_SKIP() << "orphans go to a subreaper here, not to init";
+  EXPECT_EQ(seen[1], 'y');
+}
+
 }  // namespace

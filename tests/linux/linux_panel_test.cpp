@@ -102,6 +102,30 @@ TEST_F(LinuxPanelTest, SetFrameOriginMovesAndKeepsTheSize) {
   EXPECT_TRUE(waitGeometry(320, 360, 460, 300));
 }
 
+// GTK sends a hidden window's position when it maps it, unless it equals the
+// last position GTK itself sent; moves of the shown window do not count.
+TEST_F(LinuxPanelTest, ShownAgainItStandsWhereTheFrameSaysWhateverMovedItWhileShown) {
+  panel->setFrame({{100, 568}, {460, 132}});
+  panel->orderFrontRegardless();
+  ASSERT_TRUE(waitGeometry(100, 200, 460, 132));
+  panel->setFrame({{700, 300}, {460, 132}});
+  ASSERT_TRUE(waitGeometry(700, 468, 460, 132));
+  panel->setFrameOrigin({300, 100});
+  ASSERT_TRUE(waitGeometry(300, 668, 460, 132));
+  panel->orderOut();
+  ASSERT_TRUE(waitViewable(false));
+
+  panel->setFrame({{100, 568}, {460, 132}});
+  panel->orderFrontRegardless();
+  EXPECT_TRUE(waitGeometry(100, 200, 460, 132));
+
+  panel->orderOut();
+  ASSERT_TRUE(waitViewable(false));
+  panel->setFrame({{100, 400}, {460, 300}});  // taller, the same top edge
+  panel->orderFrontRegardless();
+  EXPECT_TRUE(waitGeometry(100, 200, 460, 300));
+}
+
 // The corners are cut off the window, so neither the page nor a black fill shows there.
 TEST_F(LinuxPanelTest, RoundedCornersAreCutFromTheShapeAndFollowTheSize) {
   panel->setFrame({{100, 568}, {460, 132}});

@@ -19,10 +19,6 @@ void ControllerTest::startLoaded() {
   mark();
 }
 
-void ControllerTest::installHotKeyToggle() {
-  fake.installHotKeyHandler([this] { fake.postToMain([this] { controller->toggle(); }); });
-}
-
 void ControllerTest::mark() {
   logMark_ = fake.log.size();
   scriptMark_ = controller ? fake.webView().scripts.size() : 0;

@@ -23,8 +23,6 @@ class ControllerTest : public testing::Test {
   void start();
   // start(), then the page finishes loading.
   void startLoaded();
-  // Wires the hot key as start-up does: a press only queues the toggle.
-  void installHotKeyToggle();
 
   // What happened since the last mark.
   void mark();

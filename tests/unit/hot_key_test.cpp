@@ -98,7 +98,6 @@ TEST_F(HotKeyTest, TestModeKeepsTheHotKeyButStillHidesThePanel) {
 TEST_F(HotKeyTest, PressTogglesThePanelOnALaterTurnOfTheMainQueue) {
   fake.front = kAfterEffects;
   startLoaded();
-  installHotKeyToggle();
   fake.mouse = {100, 500};
   fake.pressHotKey();
   EXPECT_FALSE(fake.panel().isVisible());

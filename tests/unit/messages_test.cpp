@@ -251,25 +251,29 @@ constexpr double kLastMillisecond = 1'000'000'000.0 - 0.0009765625;
 
 class WrapTest : public ControllerTest {};
 
-TEST_F(WrapTest, CommandNumberedZeroIsNotAwaited) {
+TEST_F(WrapTest, CommandAtMillisecondZeroIsNumberedOneAndItsAnswerIsTaken) {
   fake.clock = kLastMillisecond;
   startLoaded();
   fake.webView().postMessage(R"({"type":"fav","id":"s1"})");
   EXPECT_EQ(state().lastSeq, 999'999'999);
   fake.clock = 1'000'000'000.0;
   fake.webView().postMessage(R"({"type":"add","id":"s2"})");
-  EXPECT_EQ(readDataJson("cmd.json"), (json{{"seq", 0}, {"cmd", "add"}, {"id", "s2"}}));
-  EXPECT_EQ(state().awaited, std::nullopt);
+  EXPECT_EQ(readDataJson("cmd.json"), (json{{"seq", 1}, {"cmd", "add"}, {"id", "s2"}}));
+  EXPECT_EQ(awaitedSeq(), 1);
+  writeText(dataFile("status.json"), R"({"seq":1,"ok":false,"msg":"No such sound"})");
+  controller->tick();
+  EXPECT_EQ(awaitedSeq(), std::nullopt);
+  EXPECT_EQ(countOf(fake.webView().scripts, R"(Tallo.open("No such sound"))"), 1u);
 }
 
-TEST_F(WrapTest, CollisionOnTheLastNumberWrapsToZero) {
+TEST_F(WrapTest, CollisionOnTheLastNumberWrapsPastZeroToOne) {
   fake.clock = kLastMillisecond;
   startLoaded();
   fake.webView().postMessage(R"({"type":"add","id":"s1"})");
   EXPECT_EQ(awaitedSeq(), 999'999'999);
   fake.webView().postMessage(R"({"type":"add","id":"s2"})");
-  EXPECT_EQ(state().lastSeq, 0);
-  EXPECT_EQ(state().awaited, std::nullopt);
+  EXPECT_EQ(state().lastSeq, 1);
+  EXPECT_EQ(awaitedSeq(), 1);
 }
 
 TEST_F(WrapTest, FirstCommandAtNumberZeroMovesToOne) {

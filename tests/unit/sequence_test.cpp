@@ -15,7 +15,7 @@ void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 
 class SequenceTest : public testing::TestWithParam<SequenceCase> {};
 
-TEST_P(SequenceTest, IsTheMillisecondClockUnlessThatRepeatsTheLastNumber) {
+TEST_P(SequenceTest, IsTheMillisecondClockUnlessThatRepeatsTheLastNumberOrIsZero) {
   EXPECT_EQ(nextSequenceNumber(GetParam().now, GetParam().last), GetParam().next);
 }
 
@@ -24,9 +24,11 @@ const SequenceCase kCases[] = {
     {"TruncatedNotRounded", 1'712'345'678.99951171875, 0, 345'678'999},
     {"SameMillisecondTakesTheNext", 1'712'345'678.25, 345'678'250, 345'678'251},
     {"ThirdInTheSameMillisecondDiffersFromTheSecond", 1'712'345'678.25, 345'678'251, 345'678'250},
-    {"WrapsToZero", 1'000'000'000.0, 5, 0},
+    // 0 would never be awaited: it moves on as a repeated number does.
+    {"ZeroTakesOne", 1'000'000'000.0, 5, 1},
     {"ZeroAfterZeroTakesOne", 1'000'000'000.0, 0, 1},
-    {"LastNumberRepeatedWrapsToZero", 1'000'000'000.0 - 0.0009765625, 999'999'999, 0},
+    {"ZeroAfterOneTakesTwo", 1'000'000'000.0, 1, 2},
+    {"LastNumberRepeatedWrapsPastZeroToOne", 1'000'000'000.0 - 0.0009765625, 999'999'999, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Clocks, SequenceTest, testing::ValuesIn(kCases),

@@ -17,6 +17,7 @@ TEST_F(SetupTest, BuildsEverythingInOrderWithoutShowingThePanel) {
                           "observeActivations",
                           "scheduleRepeating 0.15",
                           "scheduleRepeating 2",
+                          "installHotKeyHandler",
                       }));
   EXPECT_FALSE(fake.panel().isVisible());
   EXPECT_EQ(state().height, 132);

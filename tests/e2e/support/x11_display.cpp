@@ -111,6 +111,25 @@ XWindow X11Display::createAppWindow(const std::optional<std::string>& bundleId, 
   return createTestWindow(display_, wmClass, pid);
 }
 
+// EWMH: the manager names a window of its own on the root and on that
+// window itself, and lists what it supports.
+void X11Display::publishWorkArea(const Rect& area) {
+  const Window root = DefaultRootWindow(display_);
+  Window check = XCreateSimpleWindow(display_, root, -10, -10, 1, 1, 0, 0, 0);
+  const Atom checkAtom = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  for (const Window window : {check, root}) {
+    XChangeProperty(display_, window, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+  }
+  Atom workArea = XInternAtom(display_, "_NET_WORKAREA", False);
+  XChangeProperty(display_, root, XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&workArea), 1);
+  const long values[4] = {long(area.x), long(area.y), long(area.width), long(area.height)};
+  XChangeProperty(display_, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values), 4);
+  XSync(display_, False);
+}
+
 std::optional<XWindow> X11Display::panelWindow(pid_t helper) {
   for (const Window window : topLevelWindows(display_)) {
     if (classOf(display_, window) == "tallo-helper" && pidOf(display_, window) == helper) {

@@ -36,6 +36,10 @@ class X11Display {
   // _NET_WM_PID names its process. It lives as long as this connection.
   XWindow createAppWindow(const std::optional<std::string>& bundleId, long pid);
 
+  // Plays a window manager that publishes one work area, in X11 space, and
+  // nothing else, for as long as this connection lives.
+  void publishWorkArea(const Rect& area);
+
   // The panel of the helper with this pid: its toplevel window, of class
   // "tallo-helper".
   std::optional<XWindow> panelWindow(pid_t helper);
