@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "mouse_monitor_driver.h"
+#include "tests/shared/mouse_monitor_driver.h"
 
 // After GoogleTest: X.h defines macros (None, Bool) that clash with its names.
 #include "linux_test_support.h"

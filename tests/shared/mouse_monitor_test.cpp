@@ -8,7 +8,7 @@
 #include <list>
 #include <optional>
 
-#include "mouse_monitor_driver.h"
+#include "tests/shared/mouse_monitor_driver.h"
 
 namespace {
 

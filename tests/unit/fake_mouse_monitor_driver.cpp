@@ -1,7 +1,7 @@
 // The shared mouse-monitor tests on the fake: the release goes straight to
 // the monitors.
 
-#include "mouse_monitor_driver.h"
+#include "tests/shared/mouse_monitor_driver.h"
 #include "platform/fake/fake_platform.h"
 
 namespace shared_tests {
