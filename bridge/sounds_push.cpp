@@ -12,5 +12,5 @@ void Controller::loadSoundsIfChanged() {
   if (!check || *check == JsonTextCheck::notUtf8) return;
   soundsStamp = stamp;
   if (*check != JsonTextCheck::valid) return;
-  web->evaluate(dataScript_.script("Tallo.setData("));
+  pushData("Tallo.setData(");
 }

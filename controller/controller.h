@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 #include "bridge/json_text.h"
@@ -74,6 +75,8 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void writeCommand(const std::string& command, const nlohmann::json& message);
   void pollStatus();
   void pollOnline();
+  void pushData(std::string_view prefix);
+  void releaseDataBuffers(std::uint64_t afterPush);
   void runTestCommand(const TestCommand& command);
   void testShow(const TestCommand& command);
   void testHide(const TestCommand& command);
@@ -87,4 +90,5 @@ class Controller : public std::enable_shared_from_this<Controller> {
   const Settings& settings_;
   DataDir data_;
   JsonFileScript dataScript_;  // "sounds.json" and "online.json" into the page
+  std::uint64_t dataPushes_ = 0;
 };

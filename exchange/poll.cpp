@@ -30,5 +30,5 @@ void Controller::pollOnline() {
   // change instead of being read on every tick.
   onlineStamp = stamp;
   if (dataScript_.load(data_, "online.json") != JsonTextCheck::valid) return;
-  web->evaluate(dataScript_.script("Tallo.setOnline && Tallo.setOnline("));
+  pushData("Tallo.setOnline && Tallo.setOnline(");
 }
