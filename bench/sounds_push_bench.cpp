@@ -181,9 +181,11 @@ struct Spent {
 };
 
 // A push that is not counted comes first, so that the page and WebKit have
-// seen a file of this size before.
+// seen a file of this size before. Whatever a larger file left is given back
+// before it: the helper's way keeps the buffers of a small file only.
 void push(benchmark::State& state, Way way) {
   auto megabytes = static_cast<std::size_t>(state.range(0));
+  way.release();
   page().web->evaluate(way.build(newSoundsFile(megabytes)));
   page().settle();
   Spent own, evaluate, release;
