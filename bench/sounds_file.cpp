@@ -20,8 +20,8 @@ std::string sound(std::size_t i) {
 
 }  // namespace
 
-std::string makeSoundsJson(std::size_t megabytes) {
-  std::string text = "{\"version\":1,\"sounds\":[";
+std::string makeSoundsJson(std::size_t megabytes, std::uint64_t edition) {
+  std::string text = "{\"edition\":" + std::to_string(edition) + ",\"version\":1,\"sounds\":[";
   std::size_t target = megabytes * 1000 * 1000;
   for (std::size_t i = 0; text.size() < target; ++i) {
     if (i > 0) text += ',';

@@ -12,6 +12,13 @@
 //   own_faults, evaluate_faults  page faults taken meanwhile, per push: on
 //                these virtual machines fresh memory costs more than the
 //                work done in it
+//   release_ms, release_cpu_ms  the helper giving its buffers back, which
+//                it does a few seconds after a push, off the opening
+//
+// Pushes are measured as users make them: every push brings a new edition
+// of the file (JavaScriptCore keeps scripts it has run, and would find a
+// repeated one in its cache), and the helper has given back its buffers
+// since the push before, as it has when pushes are minutes apart.
 //
 // Each way and size runs in several repetitions; scripts/bench.sh adds
 // --benchmark_enable_random_interleaving=true, so that the repetitions of
@@ -24,6 +31,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -79,13 +87,14 @@ Page& page() {
   return instance;
 }
 
-DataDir soundsFile(std::size_t megabytes) {
-  static std::size_t written = 0;
+// Writes a new edition of the file. What writing it freed goes back to the
+// system, so that no push finds it at hand.
+DataDir newSoundsFile(std::size_t megabytes) {
+  static std::uint64_t edition = 0;
   DataDir data(page().dir.string());
-  if (written != megabytes) {
-    std::ofstream(data.dataPath("sounds.json"), std::ios::binary) << makeSoundsJson(megabytes);
-    written = megabytes;
-  }
+  std::ofstream(data.dataPath("sounds.json"), std::ios::binary)
+      << makeSoundsJson(megabytes, ++edition);
+  page().platform->returnFreedMemory();
   return data;
 }
 
@@ -101,8 +110,6 @@ long pageFaults() {
   return usage.ru_minflt;
 }
 
-using ScriptBuilder = const std::string& (*)(const DataDir&);
-
 // Fresh memory every time, the whole text through nlohmann, raw UTF-8.
 const std::string& naiveScript(const DataDir& data) {
   static std::string script;
@@ -114,12 +121,40 @@ const std::string& naiveScript(const DataDir& data) {
   return script;
 }
 
-const std::string& helperScript(const DataDir& data) {
-  static JsonFileScript builder;
+const std::string& scriptBy(JsonFileScript& builder, const DataDir& data) {
   static const std::string nothing;
   if (builder.load(data, "sounds.json") != JsonTextCheck::valid) return nothing;
   return builder.script("Tallo.setData(");
 }
+
+JsonFileScript& helperBuilder() {
+  static JsonFileScript builder;
+  return builder;
+}
+
+const std::string& helperScript(const DataDir& data) { return scriptBy(helperBuilder(), data); }
+
+// What the helper does a few seconds after a push.
+void helperRelease() {
+  if (!helperBuilder().grown()) return;
+  helperBuilder().release();
+  page().platform->returnFreedMemory();
+}
+
+// The helper's way with its buffers kept from one push to the next, as the
+// helper kept them before it gave them back: the figure that giving them
+// back is weighed against.
+const std::string& keptBuffersScript(const DataDir& data) {
+  static JsonFileScript builder;
+  return scriptBy(builder, data);
+}
+
+void nothingToRelease() {}
+
+struct Way {
+  const std::string& (*build)(const DataDir&);
+  void (*release)();
+};
 
 // Where the main thread stands: the clock, its CPU time, its page faults.
 struct Mark {
@@ -145,19 +180,24 @@ struct Spent {
   }
 };
 
-// A push that is not counted comes first: the helper keeps its buffers from
-// one push to the next, and this brings them to the size of this file, as in
-// a helper that has pushed it before. The first push of a larger file than
-// ever costs more, once.
-void push(benchmark::State& state, ScriptBuilder build) {
-  DataDir data = soundsFile(static_cast<std::size_t>(state.range(0)));
-  page().web->evaluate(build(data));
+// A push that is not counted comes first, so that the page and WebKit have
+// seen a file of this size before. Whatever a larger file left is given back
+// before it: the helper's way keeps the buffers of a small file only.
+void push(benchmark::State& state, Way way) {
+  auto megabytes = static_cast<std::size_t>(state.range(0));
+  way.release();
+  page().web->evaluate(way.build(newSoundsFile(megabytes)));
   page().settle();
-  Spent own, evaluate;
+  Spent own, evaluate, release;
   double untilPage = 0;
   for (auto _ : state) {
+    Mark releasing;
+    way.release();
+    Mark released;
+    release.add(releasing, released);
+    DataDir data = newSoundsFile(megabytes);
     Mark start;
-    const std::string& script = build(data);
+    const std::string& script = way.build(data);
     Mark built;
     page().web->evaluate(script);
     Mark called;
@@ -169,6 +209,7 @@ void push(benchmark::State& state, ScriptBuilder build) {
   }
   own.report(state, "own");
   evaluate.report(state, "evaluate");
+  release.report(state, "release");
   state.counters["page_ms"] = benchmark::Counter(untilPage / state.iterations());
   state.SetBytesProcessed(state.iterations() * state.range(0) * 1000 * 1000);
 }
@@ -178,9 +219,11 @@ void push(benchmark::State& state, ScriptBuilder build) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   for (int megabytes : {1, 10, 30}) {
-    for (auto [name, build] : {std::pair<const char*, ScriptBuilder>{"naivePush", naiveScript},
-                               {"helperPush", helperScript}}) {
-      benchmark::RegisterBenchmark(name, push, build)
+    for (auto [name, way] :
+         {std::pair<const char*, Way>{"naivePush", {naiveScript, nothingToRelease}},
+          {"helperPush", {helperScript, helperRelease}},
+          {"keptBuffersPush", {keptBuffersScript, nothingToRelease}}}) {
+      benchmark::RegisterBenchmark(name, push, way)
           ->Arg(megabytes)
           ->Iterations(2)
           ->Repetitions(5)

@@ -18,17 +18,21 @@ bool acceptedBeyondSimdjsonLimits(simdjson::error_code error, const std::string&
   return text.find('\0') == std::string::npos && nlohmann::json::accept(text);
 }
 
-}  // namespace
-
-JsonTextCheck checkJsonText(const std::string& text) {
+JsonTextCheck checkWith(simdjson::dom::parser& parser, const std::string& text) {
   if (!simdjson::validate_utf8(text.data(), text.size())) return JsonTextCheck::notUtf8;
-  static simdjson::dom::parser parser;
   bool padded = text.capacity() >= text.size() + simdjson::SIMDJSON_PADDING;
   auto error = parser.parse(text.data(), text.size(), /*realloc_if_needed=*/!padded).error();
   if (error == simdjson::SUCCESS || acceptedBeyondSimdjsonLimits(error, text)) {
     return JsonTextCheck::valid;
   }
   return JsonTextCheck::notJson;
+}
+
+}  // namespace
+
+JsonTextCheck checkJsonText(const std::string& text) {
+  simdjson::dom::parser parser;
+  return checkWith(parser, text);
 }
 
 namespace {
@@ -106,13 +110,32 @@ void appendCallScript(std::string& script, std::string_view prefix, std::string_
   script.push_back(')');
 }
 
+JsonFileScript::JsonFileScript() : parser_(std::make_unique<simdjson::dom::parser>()) {}
+
+JsonFileScript::~JsonFileScript() = default;
+
 std::optional<JsonTextCheck> JsonFileScript::load(const DataDir& data, std::string_view name) {
   if (!data.readInto(name, text_)) return std::nullopt;
-  return checkJsonText(text_);
+  return checkWith(*parser_, text_);
 }
 
 const std::string& JsonFileScript::script(std::string_view prefix) {
   script_.clear();
   appendCallScript(script_, prefix, text_);
   return script_;
+}
+
+bool JsonFileScript::grown() const {
+  return text_.capacity() > kKeptBytes || script_.capacity() > kKeptBytes ||
+         parser_->capacity() > kKeptBytes;
+}
+
+void JsonFileScript::release() {
+  if (text_.capacity() > kKeptBytes) std::string().swap(text_);
+  if (script_.capacity() > kKeptBytes) std::string().swap(script_);
+  if (parser_->capacity() > kKeptBytes) parser_ = std::make_unique<simdjson::dom::parser>();
+}
+
+JsonFileScript::Capacities JsonFileScript::capacities() const {
+  return {text_.capacity(), script_.capacity(), parser_->capacity()};
 }

@@ -140,6 +140,8 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void pollStatus();
   void pollOnline();
   void pushIfChanged(DataFilePush& push);
+  void pushData(std::string_view call);
+  void releaseDataBuffers(std::uint64_t afterPush);
   void runTestCommand(const TestCommand& command);
   void testShow(const TestCommand& command);
   void testHide(const TestCommand& command);
@@ -166,6 +168,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
   DataFilePush online_{"online.json", "Tallo.setOnline && Tallo.setOnline(",
                        DataFilePush::Stamping::beforeReading, std::nullopt};
   JsonFileScript dataScript_;  // the buffers both pushes read into
+  std::uint64_t dataPushes_ = 0;  // pushes so far, so a release knows it is the latest
   double testStamp_ = 0;       // of the last "test.json" handled
   PageReloads reloads_;
 };

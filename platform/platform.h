@@ -165,6 +165,9 @@ class Platform {
   virtual bool launchingParentGone() const = 0;
   // Ends the process at once with status 0, without clean-up.
   [[noreturn]] virtual void exitProcess() = 0;
+  // Hands the memory the process has freed back to the system, where the
+  // allocator would otherwise keep it for later use.
+  virtual void returnFreedMemory() = 0;
   virtual std::string currentDirectory() const = 0;
   virtual std::string temporaryDirectory() const = 0;
 };

@@ -46,7 +46,7 @@ fi
 cat "$out/machine.txt"
 
 "$here/with-display.sh" "$build/bench/tallo_bench_process" "$out" "${rounds[@]}" \
-  startup idle memory latency
+  startup idle memory push_memory latency
 "$here/with-display.sh" "$build/bench/tallo_bench_sounds" \
   --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true \
   --benchmark_out="$out/sounds.json" --benchmark_out_format=json "${sounds[@]}"

@@ -3,10 +3,13 @@
 // every message the page posts to the handler "zad" into MARKER (through a
 // temporary file and a rename), so the benchmark sees the page load the same
 // way it sees the helper's. With --hidden the window stays off screen until
-// SIGUSR1; with --tick an empty 150 ms timer runs, like the helper's
-// heartbeat with nothing to do. SIGTERM ends the program.
+// SIGUSR1, which shows and hides it in turn; with --tick an empty 150 ms
+// timer runs, like the helper's heartbeat with nothing to do; with --push
+// SCRIPT, SIGUSR2 reads the script, evaluates it in the page and drops it,
+// the least any program can do to hand a page a large value. SIGTERM ends
+// the program.
 //
-//   tallo_bench_baseline PAGE MARKER [--hidden] [--tick]
+//   tallo_bench_baseline PAGE MARKER [--hidden] [--tick] [--push SCRIPT]
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -24,8 +27,21 @@ static void onMessage(WebKitUserContentManager* manager, WebKitJavascriptResult*
   g_free(body);
 }
 
-static gboolean showWindow(gpointer window) {
-  gtk_widget_show(GTK_WIDGET(window));
+static gboolean toggleWindow(gpointer window) {
+  gtk_widget_set_visible(GTK_WIDGET(window), !gtk_widget_get_visible(GTK_WIDGET(window)));
+  return G_SOURCE_CONTINUE;
+}
+
+static const char* pushScript;
+
+static gboolean push(gpointer view) {
+  char* script = NULL;
+  gsize length = 0;
+  if (g_file_get_contents(pushScript, &script, &length, NULL)) {
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), script, (gssize)length, NULL, NULL,
+                                        NULL, NULL, NULL);
+  }
+  g_free(script);
   return G_SOURCE_CONTINUE;
 }
 
@@ -45,6 +61,13 @@ static gboolean hasOption(int argc, char** argv, const char* option) {
     if (strcmp(argv[i], option) == 0) return TRUE;
   }
   return FALSE;
+}
+
+static const char* optionValue(int argc, char** argv, const char* option) {
+  for (int i = 3; i + 1 < argc; ++i) {
+    if (strcmp(argv[i], option) == 0) return argv[i + 1];
+  }
+  return NULL;
 }
 
 static GtkWidget* createWebView(void) {
@@ -72,7 +95,9 @@ int main(int argc, char** argv) {
 
   if (!hidden) gtk_widget_show(window);
   if (hasOption(argc, argv, "--tick")) g_timeout_add(150, tick, NULL);
-  g_unix_signal_add(SIGUSR1, showWindow, window);
+  g_unix_signal_add(SIGUSR1, toggleWindow, window);
+  pushScript = optionValue(argc, argv, "--push");
+  if (pushScript) g_unix_signal_add(SIGUSR2, push, view);
   g_unix_signal_add(SIGTERM, quit, NULL);
   gtk_main();
   return 0;

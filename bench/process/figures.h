@@ -10,6 +10,7 @@ namespace bench {
 nlohmann::json measureStartup(int rounds);
 nlohmann::json measureIdle(int rounds);
 nlohmann::json measureMemory(int rounds);
+nlohmann::json measurePushMemory(int rounds);
 nlohmann::json measureLatency(int rounds);
 
 }  // namespace bench

@@ -4,7 +4,7 @@
 // scripts/bench.sh runs it and tallo_bench_report sums the figures up.
 //
 //   tallo_bench_process OUT_DIR [--rounds N] FIGURE...
-//   FIGURE: startup, idle, memory or latency
+//   FIGURE: startup, idle, memory, push_memory or latency
 
 #include <chrono>
 #include <filesystem>
@@ -28,11 +28,13 @@ const std::map<std::string, Figure> kFigures{
     {"startup", {bench::measureStartup, 15}},
     {"idle", {bench::measureIdle, 5}},
     {"memory", {bench::measureMemory, 3}},
+    {"push_memory", {bench::measurePushMemory, 3}},
     {"latency", {bench::measureLatency, 20}},
 };
 
 int usage() {
-  std::cerr << "usage: tallo_bench_process OUT_DIR [--rounds N] startup|idle|memory|latency...\n";
+  std::cerr << "usage: tallo_bench_process OUT_DIR [--rounds N] "
+               "startup|idle|memory|push_memory|latency...\n";
   return 2;
 }
 

@@ -44,6 +44,7 @@ e2e::ChildProcess startBaseline(const BenchPage& page, const std::filesystem::pa
   std::vector<std::string> argv{TALLO_BASELINE_PATH, page.file(), dataDir / kBaselineLoaded};
   if (options.hidden) argv.push_back("--hidden");
   if (options.tick) argv.push_back("--tick");
+  if (options.push) argv.insert(argv.end(), {"--push", *options.push});
   return e2e::ChildProcess(argv, dataDir);
 }
 

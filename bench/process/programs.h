@@ -35,6 +35,8 @@ e2e::ChildProcess startHelper(const BenchPage& page, const std::filesystem::path
 struct BaselineOptions {
   bool hidden = false;  // the window waits for SIGUSR1
   bool tick = false;    // an empty 150 ms timer runs
+  // A script that SIGUSR2 reads and evaluates in the page, then drops.
+  std::optional<std::filesystem::path> push = std::nullopt;
 };
 e2e::ChildProcess startBaseline(const BenchPage& page, const std::filesystem::path& dataDir,
                                 BaselineOptions options);

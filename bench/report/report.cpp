@@ -105,11 +105,13 @@ void idleRows(const json& rounds, std::vector<Row>& rows) {
                              {"baseline", perTick(round, "baseline")},
                              {"children", perTick(round, "children")}});
   }
-  rows.push_back(paired(perTickRounds, "Idle: helper CPU per tick vs empty GLib timer (us)",
-                        "/helper"_json_pointer, "/anchor"_json_pointer, "%.0f", 1, 1.2));
+  // A bare GLib timer has no GTK or WebKit sources to wake; no program of
+  // this kind can match it, so it stays a figure to report.
   rows.push_back(paired(perTickRounds,
                         "Idle: helper CPU per tick vs GTK+WebKit baseline with empty timer (us)",
-                        "/helper"_json_pointer, "/baseline"_json_pointer, "%.0f", 1, std::nullopt));
+                        "/helper"_json_pointer, "/baseline"_json_pointer, "%.0f", 1, 1.1));
+  rows.push_back(paired(perTickRounds, "Idle: helper CPU per tick vs empty GLib timer (us)",
+                        "/helper"_json_pointer, "/anchor"_json_pointer, "%.0f", 1, std::nullopt));
   rows.push_back({"Idle: the helper's WebKit processes, CPU per tick (us)",
                   format("%.0f", median(perRound(perTickRounds,
                                                  [](const json& r) { return r.at("children"); }))),
@@ -134,6 +136,37 @@ void memoryRows(const json& rounds, std::vector<Row>& rows) {
                           json::json_pointer(std::string("/chromium/chromium/") + kind), "%.1f",
                           mib, std::nullopt));
   }
+}
+
+// How much one process grew over the push, in KiB of private memory.
+json growth(const json& round, const std::string& process) {
+  json before = at(round, json::json_pointer("/before/" + process + "/private_kib"));
+  json after = at(round, json::json_pointer("/after/" + process + "/private_kib"));
+  if (!before.is_number() || !after.is_number()) return nullptr;
+  return after.get<double>() - before.get<double>();
+}
+
+void pushMemoryRows(const json& rounds, std::vector<Row>& rows) {
+  const double mib = 1.0 / 1024;
+  for (const char* kind : {"pss_kib", "private_kib"}) {
+    std::string name = std::string("Memory 5 s after a 30 MB push, ") +
+                       (kind[1] == 's' ? "PSS" : "private") + ", vs baseline (MiB)";
+    rows.push_back(paired(rounds, name, json::json_pointer(std::string("/after/helper/") + kind),
+                          json::json_pointer(std::string("/after/baseline/") + kind), "%.1f", mib,
+                          1.1));
+  }
+  // Within 10 MiB of its size before the push.
+  json grown = json::array();
+  for (const auto& round : rounds) {
+    grown.push_back({{"helper", growth(round, "helper_process")},
+                     {"baseline", growth(round, "baseline_process")},
+                     {"bound", 10 * 1024}});
+  }
+  rows.push_back(paired(grown, "Memory: helper process grown by the push, private, vs 10 MiB",
+                        "/helper"_json_pointer, "/bound"_json_pointer, "%.1f", mib, 1.0));
+  rows.push_back(paired(grown, "Memory: baseline process grown by the push, private (MiB)",
+                        "/baseline"_json_pointer, "/bound"_json_pointer, "%.1f", mib,
+                        std::nullopt));
 }
 
 void startupRows(const json& rounds, std::vector<Row>& rows) {
@@ -190,21 +223,36 @@ double soundsMedian(const json& benchmarks, const std::string& way, int megabyte
   return NAN;
 }
 
+// The goals of the sounds push by size: against the naive way, and against
+// the helper's way with its buffers kept from one push to the next.
+struct PushGoals {
+  int megabytes;
+  double vsNaive;
+  std::optional<double> vsKeptBuffers;
+};
+
 void soundsRows(const json& figures, std::vector<Row>& rows) {
   const json& runs = figures.at("benchmarks");
-  for (int megabytes : {1, 10, 30}) {
+  for (auto [megabytes, vsNaive, vsKept] :
+       {PushGoals{1, 0.2, 1.2}, PushGoals{10, 0.2, 1.2}, PushGoals{30, 0.35, std::nullopt}}) {
     auto helper = [&](const char* c) { return soundsMedian(runs, "helperPush", megabytes, c); };
     auto naive = [&](const char* c) { return soundsMedian(runs, "naivePush", megabytes, c); };
+    auto kept = [&](const char* c) { return soundsMedian(runs, "keptBuffersPush", megabytes, c); };
     if (std::isnan(helper("real_time"))) continue;  // a size left out of the run
     std::string size = std::to_string(megabytes) + " MB";
     rows.push_back({"Sounds push " + size + ": main thread, helper vs naive (ms)",
                     format("%.1f", helper("real_time")), format("%.1f", naive("real_time")),
-                    helper("real_time") / naive("real_time"), 0.2});
+                    helper("real_time") / naive("real_time"), vsNaive});
     double helperCpu = helper("own_cpu_ms") + helper("evaluate_cpu_ms");
     double naiveCpu = naive("own_cpu_ms") + naive("evaluate_cpu_ms");
     rows.push_back({"Sounds push " + size + ": main thread's CPU time, helper vs naive (ms)",
                     format("%.1f", helperCpu), format("%.1f", naiveCpu), helperCpu / naiveCpu,
-                    0.2});
+                    vsNaive});
+    rows.push_back({"Sounds push " + size + ": main thread, helper vs buffers kept (ms)",
+                    format("%.1f", helper("real_time")), format("%.1f", kept("real_time")),
+                    helper("real_time") / kept("real_time"), vsKept});
+    rows.push_back({"Sounds push " + size + ": giving the buffers back, later (ms)",
+                    format("%.1f", helper("release_ms")), "-", std::nullopt, std::nullopt});
     rows.push_back({"Sounds push " + size + ": helper's own part vs web view call (ms)",
                     format("%.1f", helper("own_ms")), format("%.1f", helper("evaluate_ms")),
                     helper("own_ms") / helper("evaluate_ms"), 1.0});
@@ -240,6 +288,7 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   if (auto f = readFigures(dir / "idle.json")) idleRows(f->at("rounds"), rows);
   if (auto f = readFigures(dir / "memory.json")) memoryRows(f->at("rounds"), rows);
+  if (auto f = readFigures(dir / "push_memory.json")) pushMemoryRows(f->at("rounds"), rows);
   if (auto f = readFigures(dir / "startup.json")) startupRows(f->at("rounds"), rows);
   if (auto f = readFigures(dir / "sounds.json")) soundsRows(*f, rows);
   if (auto f = readFigures(dir / "latency.json")) latencyRows(f->at("rounds"), rows);

@@ -106,6 +106,7 @@ class FakePlatform : public Platform {
   bool canSignal(std::int64_t process) const override { return signallable.count(process) > 0; }
   bool launchingParentGone() const override { return launcherGone; }
   [[noreturn]] void exitProcess() override;
+  void returnFreedMemory() override { record("returnFreedMemory"); }
   std::string currentDirectory() const override { return "/cwd"; }
   std::string temporaryDirectory() const override { return "/tmp/user"; }
 

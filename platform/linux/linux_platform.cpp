@@ -5,6 +5,7 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include <cstdlib>
 
@@ -81,6 +82,10 @@ class LinuxPlatform : public Platform {
   bool canSignal(std::int64_t pid) const override { return posix::canSignal(pid); }
   bool launchingParentGone() const override { return launchingParent_.gone(); }
   [[noreturn]] void exitProcess() override { posix::exitNow(); }
+  // glibc keeps freed memory in its heap, and after a large block is freed
+  // it serves blocks up to that size from the heap rather than from maps of
+  // their own, so large freed buffers stay with the process until trimmed.
+  void returnFreedMemory() override { malloc_trim(0); }
   std::string currentDirectory() const override { return posix::currentDirectory(); }
   std::string temporaryDirectory() const override {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");

@@ -3,6 +3,7 @@
 // global hot key.
 
 #import <AppKit/AppKit.h>
+#include <malloc/malloc.h>
 #include <unistd.h>
 
 #include "platform/macos/macos_hot_key.h"
@@ -88,6 +89,9 @@ class MacosPlatform : public Platform {
   // launchd, process 1, takes in every orphan.
   bool launchingParentGone() const override { return getppid() == 1; }
   [[noreturn]] void exitProcess() override { posix::exitNow(); }
+  // Every malloc zone (no zone named) gives back all the free memory it can
+  // (no goal): the large blocks it keeps cached for reuse after a free.
+  void returnFreedMemory() override { malloc_zone_pressure_relief(nullptr, 0); }
   std::string currentDirectory() const override {
     return macos_strings::fromNSString(NSFileManager.defaultManager.currentDirectoryPath);
   }
