@@ -25,6 +25,7 @@
 #include "sounds_file.h"
 #include "support/desktop.h"
 #include "support/x11_display.h"
+#include "tests/support/scratch_dir.h"
 
 namespace bench {
 namespace {
@@ -86,7 +87,7 @@ void writePushedFile(const std::filesystem::path& helperData,
 }
 
 nlohmann::json pushRound(const BenchPage& page, Desktop& desktop, int round) {
-  e2e::ScratchDir helperData, baselineData;
+  ScratchDir helperData, baselineData;
   FileArrivals helperFiles(helperData.path()), baselineFiles(baselineData.path());
   auto script = baselineData.path() / "push.js";
   auto helper = startHelper(page, helperData.path());
