@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr std::array<const char*, 8> kWords = {
-    "Glöckchen", "雨の音", "Café ambience", "Тяжёлая дверь", "whoosh", "Ωmega riser", "🔔 bell",
-    "Straße, nachts"};
+constexpr std::array<const char*, 8> kWords = {"Glöckchen",     "雨の音",        "Café ambience",
+                                               "Тяжёлая дверь", "whoosh",        "Ωmega riser",
+                                               "🔔 bell",        "Straße, nachts"};
 
 std::string sound(std::size_t i) {
   std::string n = std::to_string(i);

@@ -1,10 +1,10 @@
 #include "bridge/json_text.h"
 
-#include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include <cstdint>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 static_assert(DataDir::kReadSlack >= simdjson::SIMDJSON_PADDING);
 
@@ -52,8 +52,12 @@ char32_t decodeSequence(const unsigned char* bytes, size_t length) {
 
 void appendEscape(std::string& out, char32_t unit) {
   static constexpr char kHex[] = "0123456789abcdef";
-  char escape[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF],
-                    kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
+  char escape[6] = {'\\',
+                    'u',
+                    kHex[(unit >> 12) & 0xF],
+                    kHex[(unit >> 8) & 0xF],
+                    kHex[(unit >> 4) & 0xF],
+                    kHex[unit & 0xF]};
   out.append(escape, sizeof escape);
 }
 
@@ -71,9 +75,12 @@ void appendEscaped(std::string& out, char32_t code) {
 size_t escapedLength(std::string_view text) {
   size_t length = 0;
   for (unsigned char byte : text) {
-    if (byte < 0x80) length += 1;
-    else if (byte >= 0xF0) length += 12;
-    else if (byte >= 0xC0) length += 6;
+    if (byte < 0x80)
+      length += 1;
+    else if (byte >= 0xF0)
+      length += 12;
+    else if (byte >= 0xC0)
+      length += 6;
   }
   return length;
 }

@@ -35,9 +35,9 @@ void Controller::setup() {
   platform_.scheduleRepeating(kWatchdogSeconds, [&platform = platform_, pid = settings_.parentPid] {
     watchParent(platform, pid);
   });
-  data_.writeAtomic("helper.json", {{"pid", platform_.processId()},
-                                    {"key", settings_.keyCode},
-                                    {"mods", settings_.keyMods}});
+  data_.writeAtomic(
+      "helper.json",
+      {{"pid", platform_.processId()}, {"key", settings_.keyCode}, {"mods", settings_.keyMods}});
   // A press is handled from inside the window system's event dispatch; the
   // toggle runs on a later turn of the main queue.
   platform_.installHotKeyHandler(

@@ -28,7 +28,7 @@ struct ControllerState {
   bool pageReady = false;
   bool pendingShow = false;
   std::optional<std::string> pendingError;  // what the deferred show hands the page
-  std::int64_t lastSeq = 0;  // of the last command written to "cmd.json"
+  std::int64_t lastSeq = 0;                 // of the last command written to "cmd.json"
   std::optional<AwaitedCommand> awaited;
   std::optional<double> soundsStamp;  // nothing: never pushed
   std::optional<double> onlineStamp;  // nothing: never pushed
@@ -94,8 +94,8 @@ class Controller : public std::enable_shared_from_this<Controller> {
 
   // The page in the web view.
   struct Page {
-    bool ready = false;        // it has finished loading
-    bool pendingShow = false;  // a show asked for before then
+    bool ready = false;                       // it has finished loading
+    bool pendingShow = false;                 // a show asked for before then
     std::optional<std::string> pendingError;  // the text that show hands the page
   };
 
@@ -167,8 +167,8 @@ class Controller : public std::enable_shared_from_this<Controller> {
                        std::nullopt};
   DataFilePush online_{"online.json", "Tallo.setOnline && Tallo.setOnline(",
                        DataFilePush::Stamping::beforeReading, std::nullopt};
-  JsonFileScript dataScript_;  // the buffers both pushes read into
+  JsonFileScript dataScript_;     // the buffers both pushes read into
   std::uint64_t dataPushes_ = 0;  // pushes so far, so a release knows it is the latest
-  double testStamp_ = 0;       // of the last "test.json" handled
+  double testStamp_ = 0;          // of the last "test.json" handled
   PageReloads reloads_;
 };

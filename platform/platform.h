@@ -55,11 +55,9 @@ class WebView {
   // Runs a script without waiting for it; its result and errors are ignored.
   virtual void evaluate(const std::string& script) = 0;
   // Runs a script and reports its outcome later, on the main thread.
-  virtual void evaluate(const std::string& script,
-                        std::function<void(EvalResult)> done) = 0;
+  virtual void evaluate(const std::string& script, std::function<void(EvalResult)> done) = 0;
   // Renders the whole view; delivers PNG bytes, or nothing when it failed.
-  virtual void snapshotPng(
-      std::function<void(std::optional<std::vector<std::uint8_t>>)> done) = 0;
+  virtual void snapshotPng(std::function<void(std::optional<std::vector<std::uint8_t>>)> done) = 0;
 };
 
 // What the web view reports back.
@@ -117,10 +115,8 @@ class Platform {
 
   // Panel and web view. The web view fills the panel's content, with
   // corners rounded like the panel's and no background of its own.
-  virtual std::unique_ptr<Panel> createPanel(Size contentSize,
-                                             PanelEvents events) = 0;
-  virtual std::unique_ptr<WebView> createWebView(Panel& panel,
-                                                 const WebViewConfig& config,
+  virtual std::unique_ptr<Panel> createPanel(Size contentSize, PanelEvents events) = 0;
+  virtual std::unique_ptr<WebView> createWebView(Panel& panel, const WebViewConfig& config,
                                                  WebViewEvents events) = 0;
 
   // Screens and mouse.
@@ -131,8 +127,7 @@ class Platform {
   // Sees this process's mouse events of the given types before they are
   // dispatched; the events go on unchanged. Nothing when it cannot be set.
   virtual std::optional<MonitorId> addLocalMouseMonitor(
-      std::vector<MouseEventType> types,
-      std::function<void(MouseEventType)> handler) = 0;
+      std::vector<MouseEventType> types, std::function<void(MouseEventType)> handler) = 0;
   virtual void removeMonitor(MonitorId monitor) = 0;
 
   // Global hot key: a macOS virtual key code and a Carbon modifier mask.
@@ -146,12 +141,10 @@ class Platform {
   // Workspace.
   virtual std::optional<RunningApp> frontApplication() const = 0;
   // Each activation of an application; nothing when it names no usable one.
-  virtual void observeActivations(
-      std::function<void(std::optional<RunningApp>)> handler) = 0;
+  virtual void observeActivations(std::function<void(std::optional<RunningApp>)> handler) = 0;
 
   // Timers and the main queue.
-  virtual void scheduleRepeating(double seconds,
-                                 std::function<void()> block) = 0;
+  virtual void scheduleRepeating(double seconds, std::function<void()> block) = 0;
   virtual void runAfter(double seconds, std::function<void()> block) = 0;
   virtual void postToMain(std::function<void()> block) = 0;
   // Wall-clock time in seconds since 1970-01-01 00:00 UTC.

@@ -28,8 +28,7 @@ void FakeWebView::evaluate(const std::string& script, std::function<void(EvalRes
   pendingEvaluations_.push_back(std::move(done));
 }
 
-void FakeWebView::snapshotPng(
-    std::function<void(std::optional<std::vector<std::uint8_t>>)> done) {
+void FakeWebView::snapshotPng(std::function<void(std::optional<std::vector<std::uint8_t>>)> done) {
   platform_.record("snapshot");
   pendingSnapshots_.push_back(std::move(done));
 }
@@ -149,7 +148,9 @@ void FakePlatform::runAfter(double seconds, std::function<void()> block) {
   timers_.push_back({clock + seconds, 0, std::move(block)});
 }
 
-void FakePlatform::postToMain(std::function<void()> block) { mainQueue_.push_back(std::move(block)); }
+void FakePlatform::postToMain(std::function<void()> block) {
+  mainQueue_.push_back(std::move(block));
+}
 
 void FakePlatform::exitProcess() {
   record("exitProcess");

@@ -86,8 +86,8 @@ class FakePlatform : public Platform {
   std::optional<Screen> mainScreen() const override { return main; }
   Point mouseLocation() const override { return mouse; }
   unsigned pressedMouseButtons() const override { return buttons; }
-  std::optional<MonitorId> addLocalMouseMonitor(std::vector<MouseEventType> types,
-                                                std::function<void(MouseEventType)> handler) override;
+  std::optional<MonitorId> addLocalMouseMonitor(
+      std::vector<MouseEventType> types, std::function<void(MouseEventType)> handler) override;
   void removeMonitor(MonitorId monitor) override;
 
   std::optional<HotKeyId> registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers) override;
@@ -114,7 +114,7 @@ class FakePlatform : public Platform {
   void activate(std::optional<RunningApp> app);  // a workspace notification
   void pressHotKey();
   void sendMouseEvent(MouseEventType type);  // to every monitor that wants it
-  void advance(double seconds);  // moves the clock, firing what falls due
+  void advance(double seconds);              // moves the clock, firing what falls due
   void drainMainQueue();
   void record(std::string call) { log.push_back(std::move(call)); }
   FakePanel& panel() const { return *panel_; }

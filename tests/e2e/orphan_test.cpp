@@ -23,9 +23,9 @@
 #include "support/extension.h"
 #include "support/helper_process.h"
 #include "support/process_checks.h"
-#include "tests/support/scratch_dir.h"
 #include "support/timeouts.h"
 #include "support/wait.h"
+#include "tests/support/scratch_dir.h"
 
 namespace e2e {
 namespace {

@@ -1,8 +1,8 @@
 // The shared mouse-monitor tests on the fake: the release goes straight to
 // the monitors.
 
-#include "tests/shared/mouse_monitor_driver.h"
 #include "platform/fake/fake_platform.h"
+#include "tests/shared/mouse_monitor_driver.h"
 
 namespace shared_tests {
 

@@ -217,8 +217,8 @@ typedef NS_OPTIONS(uint64_t, NSActivityOptions) {
   NSActivitySuddenTerminationDisabled = (1ULL << 14),
   NSActivityAutomaticTerminationDisabled = (1ULL << 15),
   NSActivityUserInitiated = (0x00FFFFFFULL | NSActivityIdleSystemSleepDisabled),
-  NSActivityUserInitiatedAllowingIdleSystemSleep =
-      (NSActivityUserInitiated & ~NSActivityIdleSystemSleepDisabled),
+  NSActivityUserInitiatedAllowingIdleSystemSleep = (NSActivityUserInitiated &
+                                                    ~NSActivityIdleSystemSleepDisabled),
   NSActivityBackground = 0x000000FFULL,
   NSActivityLatencyCritical = 0xFF00000000ULL,
 };
