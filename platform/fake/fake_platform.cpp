@@ -107,14 +107,12 @@ std::optional<MonitorId> FakePlatform::addLocalMouseMonitor(
     std::vector<MouseEventType> types, std::function<void(MouseEventType)> handler) {
   record("addLocalMouseMonitor");
   if (refuseMonitors) return std::nullopt;
-  MonitorId id = nextMonitor_++;
-  monitors_[id] = {std::move(types), std::move(handler)};
-  return id;
+  return monitors_.add(std::move(types), std::move(handler));
 }
 
 void FakePlatform::removeMonitor(MonitorId monitor) {
   record("removeMonitor " + std::to_string(monitor));
-  monitors_.erase(monitor);
+  monitors_.remove(monitor);
 }
 
 std::optional<HotKeyId> FakePlatform::registerHotKey(std::uint32_t keyCode,
@@ -166,20 +164,7 @@ void FakePlatform::pressHotKey() {
   if (hotKeyHandler_) hotKeyHandler_();
 }
 
-// As the real back-ends do: a handler may remove monitors, its own or
-// others, and a monitor removed during the event does not see it.
-void FakePlatform::sendMouseEvent(MouseEventType type) {
-  std::vector<MonitorId> ids;
-  for (const auto& [id, monitor] : monitors_) ids.push_back(id);
-  for (MonitorId id : ids) {
-    auto found = monitors_.find(id);
-    if (found == monitors_.end()) continue;
-    const std::vector<MouseEventType>& types = found->second.types;
-    if (std::find(types.begin(), types.end(), type) == types.end()) continue;
-    auto handler = found->second.handler;  // survives its monitor's removal during the call
-    handler(type);
-  }
-}
+void FakePlatform::sendMouseEvent(MouseEventType type) { monitors_.notify(type); }
 
 void FakePlatform::drainMainQueue() {
   while (!mainQueue_.empty()) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mouse_monitor_list.h"
 #include "platform/platform.h"
 
 namespace platform::fake {
@@ -142,17 +143,12 @@ class FakePlatform : public Platform {
     double interval;  // 0 for a one-shot block
     std::function<void()> block;
   };
-  struct Monitor {
-    std::vector<MouseEventType> types;
-    std::function<void(MouseEventType)> handler;
-  };
 
   FakePanel* panel_ = nullptr;
   FakeWebView* webView_ = nullptr;
   std::vector<Timer> timers_;
   std::vector<std::function<void()>> mainQueue_;
-  std::map<MonitorId, Monitor> monitors_;
-  MonitorId nextMonitor_ = 1;
+  MouseMonitorList monitors_;
   HotKeyId nextHotKey_ = 1;
   std::function<void()> hotKeyHandler_;
   std::function<void(std::optional<RunningApp>)> activationHandler_;

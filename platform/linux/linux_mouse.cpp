@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <optional>
 
 #include "platform/linux/linux_coordinates.h"
@@ -60,32 +59,15 @@ LocalMonitors::~LocalMonitors() { gdk_event_handler_set(dispatchUnchanged, nullp
 
 MonitorId LocalMonitors::add(std::vector<MouseEventType> types,
                              std::function<void(MouseEventType)> handler) {
-  MonitorId id = nextId_++;
-  monitors_.emplace(id, Monitor{std::move(types), std::move(handler)});
-  return id;
+  return monitors_.add(std::move(types), std::move(handler));
 }
 
-void LocalMonitors::remove(MonitorId monitor) { monitors_.erase(monitor); }
+void LocalMonitors::remove(MonitorId monitor) { monitors_.remove(monitor); }
 
 void LocalMonitors::hook(GdkEvent* event, gpointer self) {
   if (std::optional<MouseEventType> type = leftButtonEventType(event))
-    static_cast<LocalMonitors*>(self)->notify(*type);
+    static_cast<LocalMonitors*>(self)->monitors_.notify(*type);
   gtk_main_do_event(event);
-}
-
-// A handler may remove monitors (its own included) or add new ones while this
-// runs, so the monitors are looked up afresh for each call.
-void LocalMonitors::notify(MouseEventType type) {
-  std::vector<MonitorId> ids;
-  for (const auto& [id, monitor] : monitors_) ids.push_back(id);
-  for (MonitorId id : ids) {
-    auto found = monitors_.find(id);
-    if (found == monitors_.end()) continue;
-    const std::vector<MouseEventType>& types = found->second.types;
-    if (std::find(types.begin(), types.end(), type) == types.end()) continue;
-    auto handler = found->second.handler;  // survives its monitor's removal during the call
-    handler(type);
-  }
 }
 
 }  // namespace platform::linux_mouse

@@ -6,9 +6,9 @@
 #include <gdk/gdk.h>
 
 #include <functional>
-#include <map>
 #include <vector>
 
+#include "platform/mouse_monitor_list.h"
 #include "platform/platform.h"
 
 namespace platform::linux_mouse {
@@ -30,16 +30,9 @@ class LocalMonitors {
   void remove(MonitorId monitor);
 
  private:
-  struct Monitor {
-    std::vector<MouseEventType> types;
-    std::function<void(MouseEventType)> handler;
-  };
-
   static void hook(GdkEvent* event, gpointer self);
-  void notify(MouseEventType type);
 
-  std::map<MonitorId, Monitor> monitors_;
-  MonitorId nextId_ = 1;
+  MouseMonitorList monitors_;
 };
 
 }  // namespace platform::linux_mouse
