@@ -47,7 +47,9 @@ cat "$out/machine.txt"
 
 "$here/with-display.sh" "$build/bench/tallo_bench_process" "$out" "${rounds[@]}" \
   startup idle memory push_memory latency
-"$here/with-display.sh" "$build/bench/tallo_bench_sounds" \
+# The pushes run in the benchmark's own process, with the allocator's
+# huge pages asked for as the launcher asks for them for the helper.
+"$here/with-display.sh" env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$build/bench/tallo_bench_sounds" \
   --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true \
   --benchmark_out="$out/sounds.json" --benchmark_out_format=json "${sounds[@]}"
 

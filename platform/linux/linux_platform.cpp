@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/linux/linux_hot_key.h"
+#include "platform/linux/linux_huge_pages.h"
 #include "platform/linux/linux_main_loop.h"
 #include "platform/linux/linux_mouse.h"
 #include "platform/linux/linux_panel.h"
@@ -117,6 +118,7 @@ std::unique_ptr<Platform> createNativePlatform() {
   // environment; a web view made inspectable still has its local inspector.
   unsetenv("WEBKIT_INSPECTOR_SERVER");
   unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+  linux_huge_pages::forgetHugePagesRequest();
   startGtk();
   return std::make_unique<LinuxPlatform>();
 }

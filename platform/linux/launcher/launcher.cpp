@@ -8,12 +8,17 @@
 // instead of with status 0. A blocked signal stays pending across exec; the
 // helper unblocks it as soon as its handler is in place. This program needs
 // nothing but the C library, so its own such moment lasts microseconds.
+//
+// It also asks glibc to back the helper's large buffers with huge pages, a
+// request that only a program's start can make (linux_huge_pages.h).
 
 #include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "platform/linux/linux_huge_pages.h"
 
 namespace {
 
@@ -40,7 +45,9 @@ int main(int, char** argv) {
   sigprocmask(SIG_BLOCK, &termination, nullptr);
 
   char path[PATH_MAX];
-  if (helperPath(path)) execv(path, argv);
+  if (!helperPath(path)) return 0;
+  platform::linux_huge_pages::askForHugePages();
+  execv(path, argv);
   // No helper to become: silent, status 0, like every other failure.
   return 0;
 }
