@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <thread>
 
 #include "linux_test_support.h"
@@ -104,6 +106,17 @@ TEST(LinuxProcess, TerminationEndsTheProcessWithStatusZero) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// The two characters a grandchild writes to `fd`; nothing when they do not
+// come within `timeoutMs` each.
+std::optional<std::array<char, 2>> readReport(int fd, int timeoutMs) {
+  pollfd reply{fd, POLLIN, 0};
+  std::array<char, 2> report{};
+  for (char& c : report) {
+    if (poll(&reply, 1, timeoutMs) != 1 || read(fd, &c, 1) != 1) return std::nullopt;
+  }
+  return report;
+}
+
 // A grandchild whose parent exits is handed to init or to the nearest
 // subreaper; it reports through a pipe whether it noticed.
 TEST(LinuxProcess, AnOrphanNoticesItsLaunchingParentIsGone) {
@@ -129,14 +142,10 @@ TEST(LinuxProcess, AnOrphanNoticesItsLaunchingParentIsGone) {
   }
   int status;
   ASSERT_EQ(waitpid(middle, &status, 0), middle);
-  pollfd reply{toTest[0], POLLIN, 0};
-  char seen[2] = {0, 0};
-  for (char& c : seen) {
-    ASSERT_EQ(poll(&reply, 1, 3000), 1);
-    ASSERT_EQ(read(toTest[0], &c, 1), 1);
-  }
-  EXPECT_EQ(seen[0], 'n');  // while the parent lived
-  EXPECT_EQ(seen[1], 'y');  // after it exited
+  std::optional<std::array<char, 2>> seen = readReport(toTest[0], 3000);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ((*seen)[0], 'n');  // while the parent lived
+  EXPECT_EQ((*seen)[1], 'y');  // after it exited
   for (int fd : {toMiddle[0], toMiddle[1], toTest[0], toTest[1]}) close(fd);
 }
 
@@ -161,15 +170,11 @@ TEST(LinuxProcess, AnOrphanFromTheStartNoticesItsLaunchingParentIsGone) {
   }
   int status;
   ASSERT_EQ(waitpid(middle, &status, 0), middle);
-  pollfd reply{toTest[0], POLLIN, 0};
-  char seen[2] = {0, 0};
-  for (char& c : seen) {
-    ASSERT_EQ(poll(&reply, 1, 5000), 1);
-    ASSERT_EQ(read(toTest[0], &c, 1), 1);
-  }
+  std::optional<std::array<char, 2>> seen = readReport(toTest[0], 5000);
   for (int fd : toTest) close(fd);
-  if (seen[0] != '1') GTEST_SKIP() << "orphans go to a subreaper here, not to init";
-  EXPECT_EQ(seen[1], 'y');
+  ASSERT_TRUE(seen);
+  if ((*seen)[0] != '1') GTEST_SKIP() << "orphans go to a subreaper here, not to init";
+  EXPECT_EQ((*seen)[1], 'y');
 }
 
 }  // namespace
