@@ -15,7 +15,7 @@ function checkExecutable(file, what) {
   try {
     info = fs.statSync(file);
   } catch (error) {
-    throw new Error(`${what} not found: ${file}`);
+    throw new Error(`${what} was not found: ${file}`);
   }
   if (!info.isFile()) throw new Error(`${what} is not a program: ${file}`);
   try {
@@ -28,7 +28,7 @@ function checkExecutable(file, what) {
 // On Linux the program an extension starts is a launcher that becomes
 // libexec/tallo-helper beside it.
 function checkProgram(program) {
-  checkExecutable(program, "the helper");
+  checkExecutable(program, "the helper program");
   if (process.platform !== "linux") return;
   checkExecutable(path.join(path.dirname(program), "libexec", "tallo-helper"),
                   "the helper beside the launcher");
