@@ -54,9 +54,9 @@ export interface StartOptions {
    * Carries out a command. Returning (or resolving) means success; throwing (or
    * rejecting) an Error means failure, and its message is the text the panel
    * shows. Only "add" and "replace" are answered; it may be called again while
-   * an earlier call still runs.
+   * an earlier call still runs. `helper` is the helper that wrote the command.
    */
-  onCommand(command: Command): unknown;
+  onCommand(command: Command, helper: Helper): unknown;
   /** Written as "sounds.json" before the helper starts: what the page's Tallo.setData gets. */
   sounds?: unknown;
   /** Written as "online.json" before the helper starts: what Tallo.setOnline gets. */
@@ -139,3 +139,9 @@ export interface Helper {
  * a person understands otherwise.
  */
 export function start(options: StartOptions): Promise<Helper>;
+
+/**
+ * The test channel of a helper that another process started with `test: true`
+ * on `dataDir`: for a test script beside the extension.
+ */
+export function testChannel(dataDir: string): TestDriver;

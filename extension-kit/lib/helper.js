@@ -141,7 +141,7 @@ class Helper extends EventEmitter {
       wait = { command, deadline: stamp + ANSWER_LIMIT_MS, cancelled: null };
       this.awaited = wait;
     }
-    const outcome = new Promise((resolve) => resolve(this.options.onCommand(command)));
+    const outcome = new Promise((resolve) => resolve(this.options.onCommand(command, this)));
     outcome.then(
       () => {
         if (wait) this.answer(wait, { seq: command.seq, ok: true });
@@ -200,4 +200,4 @@ function checkOptions(options) {
                        options);
 }
 
-module.exports = { Helper, restartPause, ANSWER_LIMIT_MS };
+module.exports = { Helper, restartPause, ANSWER_LIMIT_MS, TEST_REPLY_TIMEOUT_MS };

@@ -68,9 +68,11 @@ class TestDriver {
     return sent;
   }
 
+  // The id is unique to this process too: a reply to another driver's
+  // command never passes for the one awaited.
   exchange(command) {
     this.lastId += 1;
-    const id = this.lastId;
+    const id = `${process.pid}:${this.lastId}`;
     writeJson(this.dir, "test.json", Object.assign({ id }, command));
     return new Promise((resolve, reject) => {
       const deadline = Date.now() + this.replyTimeoutMs;

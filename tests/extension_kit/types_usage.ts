@@ -15,8 +15,8 @@ async function run(): Promise<void> {
     test: true,
     startTimeoutMs: 20000,
     stopTimeoutMs: 3000,
-    async onCommand(command: Command): Promise<void> {
-      if (command.cmd === "fav") return;
+    async onCommand(command: Command, self: Helper): Promise<void> {
+      if (command.cmd === "fav") return self.setSounds({ sounds: [] });
       if (command.id === "") throw new Error(`No sound for ${command.cmd}`);
     },
   });
