@@ -39,6 +39,12 @@ export interface Answer {
   msg?: string;
 }
 
+/** How the helper ended: its exit status, or the signal that ended it. */
+export interface ExitStatus {
+  code: number | null;
+  signal: string | null;
+}
+
 /** Why an answer was not written: "late" (60 s after the command), "replaced"
  * (a newer "add" or "replace" came), "ended" (the helper ended), "stopped". */
 export type UnansweredReason = "late" | "replaced" | "ended" | "stopped";
@@ -67,7 +73,7 @@ export interface StartOptions {
   mods?: number;
   /** The process whose end ends the helper; this process by default. */
   parent?: number;
-  /** Pass --preload (the default): a changed library reaches a loaded page before the panel opens. */
+  /** Pass --preload (the default): a changed library reaches a loaded page before it opens. */
   preload?: boolean;
   /** Pass --test: the test channel (Helper.test) and a hot key registered whatever is in front. */
   test?: boolean;
@@ -123,7 +129,7 @@ export interface Helper {
   /** The handler failed for a command that is not answered ("fav"). */
   on(event: "commandFailed", listener: (command: Command, error: unknown) => void): this;
   /** The helper ended unexpectedly; a restart follows after a pause. */
-  on(event: "exit", listener: (status: { code: number | null; signal: string | null }) => void): this;
+  on(event: "exit", listener: (status: ExitStatus) => void): this;
   /** A restarted helper is up. */
   on(event: "restart", listener: (info: HelperInfo) => void): this;
   /** A restart failed; another follows after a longer pause. */

@@ -121,10 +121,12 @@ function failureOf(command, sound, options) {
 }
 
 function logHelperEvents(helper) {
-  helper.on("search", (search) => log(`search #${search.rid} “${search.q}” in ${search.srcs.join(", ")}`));
+  helper.on("search", (search) =>
+    log(`search #${search.rid} “${search.q}” in ${search.srcs.join(", ")}`));
   helper.on("unanswered", (command, answer, reason) =>
     log(`${command.cmd} ${command.id}: the answer was not given (${reason})`));
-  helper.on("commandFailed", (command, error) => log(`${command.cmd} ${command.id}: ${error.message}`));
+  helper.on("commandFailed", (command, error) =>
+    log(`${command.cmd} ${command.id}: ${error.message}`));
   helper.on("exit", ({ code, signal }) =>
     log(`the helper ended unexpectedly (${signal || `status ${code}`}); starting it again`));
   helper.on("restart", (info) => log(`helper ${info.pid} running again`));

@@ -83,7 +83,8 @@ function awaitReady(child, dataDir, timeoutMs, stopTimeoutMs) {
       endProcess(child, stopTimeoutMs).then(() => reject(error));
     };
     const onExit = (code, signal) => finish(new Error(endedBeforeReady(code, signal)));
-    const onError = (error) => finish(new Error(`the helper could not be started: ${error.message}`));
+    const onError = (error) =>
+      finish(new Error(`the helper could not be started: ${error.message}`));
     const look = () => {
       const announcement = readJson(dataDir, "helper.json");
       const info = announcement && announcement.value;

@@ -13,9 +13,11 @@ const {
 
 const TEST_TIMEOUT = { timeout: 90000 };
 
-test("start resolves once helper.json names the started helper, its data already in place", TEST_TIMEOUT, async (t) => {
+test("start resolves once helper.json names the started helper, its data already in place",
+     TEST_TIMEOUT, async (t) => {
   const sounds = { sounds: [{ id: "rain", name: "Rain" }] };
-  const helper = await startRealHelper(t, { sounds, online: { online: false }, key: 12, mods: 256 });
+  const online = { online: false };
+  const helper = await startRealHelper(t, { sounds, online, key: 12, mods: 256 });
 
   assert.deepStrictEqual(readJson(path.join(helper.dataDir, "helper.json")), helper.info);
   assert.deepStrictEqual({ key: helper.info.key, mods: helper.info.mods }, { key: 12, mods: 256 });
@@ -28,11 +30,12 @@ test("start resolves once helper.json names the started helper, its data already
   });
   assert.deepStrictEqual(calls.slice(0, 2), [
     { fn: "setData", arg: sounds },
-    { fn: "setOnline", arg: { online: false } },
+    { fn: "setOnline", arg: online },
   ]);
 });
 
-test("an earlier run's files are cleared and its last command is never carried out", TEST_TIMEOUT, async (t) => {
+test("an earlier run's files are cleared and its last command is never carried out",
+     TEST_TIMEOUT, async (t) => {
   const data = scratchDir(t);
   const earlier = {
     "cmd.json": { seq: 4242, cmd: "add", id: "old" },
@@ -63,7 +66,8 @@ test("an earlier run's files are cleared and its last command is never carried o
   assert.deepStrictEqual(heard.map((command) => command.id), ["a"]);
 });
 
-test("a command's success and failure reach the helper, and the failure's text the page", TEST_TIMEOUT, async (t) => {
+test("a command's success and failure reach the helper, and the failure's text the page",
+     TEST_TIMEOUT, async (t) => {
   const helper = await startRealHelper(t, {
     onCommand(command) {
       if (command.id === "broken") throw new Error("Couldn't add “Broken”");
@@ -100,7 +104,8 @@ test("a command's success and failure reach the helper, and the failure's text t
 // "cmd.json" holds the last command only. Commands a tick apart, faster than
 // any user, are each seen: the kit looks as soon as the directory changes.
 // (Two written in the same instant leave only the second to be seen.)
-test("a fav followed a tick later by an add are both carried out, and only the add is answered", TEST_TIMEOUT, async (t) => {
+test("a fav followed a tick later by an add are both carried out, and only the add is answered",
+     TEST_TIMEOUT, async (t) => {
   const heard = [];
   const helper = await startRealHelper(t, { onCommand: (command) => heard.push(command) });
   await pageLoaded(helper);
@@ -117,7 +122,8 @@ test("a fav followed a tick later by an add are both carried out, and only the a
   assert.notStrictEqual(heard[0].seq, heard[1].seq);
 });
 
-test("an answer for a command that a newer one replaced is reported, not written", TEST_TIMEOUT, async (t) => {
+test("an answer for a command that a newer one replaced is reported, not written",
+     TEST_TIMEOUT, async (t) => {
   let finishFirst;
   const helper = await startRealHelper(t, {
     onCommand(command) {
@@ -141,7 +147,8 @@ test("an answer for a command that a newer one replaced is reported, not written
   assert.deepStrictEqual(readJson(path.join(helper.dataDir, "status.json")), quickAnswer);
 });
 
-test("an answer later than 60 s after the command is reported, not written", TEST_TIMEOUT, async (t) => {
+test("an answer later than 60 s after the command is reported, not written",
+     TEST_TIMEOUT, async (t) => {
   const helper = await startRealHelper(t, { onCommand: () => sleep(800) });
   const unanswered = nextEvent(helper, "unanswered");
 
@@ -158,7 +165,8 @@ test("an answer later than 60 s after the command is reported, not written", TES
   assert.ok(!fs.existsSync(path.join(helper.dataDir, "status.json")));
 });
 
-test("a second start on the same data directory is refused while the first runs", TEST_TIMEOUT, async (t) => {
+test("a second start on the same data directory is refused while the first runs",
+     TEST_TIMEOUT, async (t) => {
   const first = await startRealHelper(t, {});
   await assert.rejects(
     kit.start({ program: HELPER, ext: FIXTURE_PAGE, data: first.dataDir, onCommand() {} }),
@@ -167,7 +175,8 @@ test("a second start on the same data directory is refused while the first runs"
   assert.ok(isAlive(first.info.pid));
 });
 
-test("a helper that ends unexpectedly is started again, and stop ends it and frees the directory", TEST_TIMEOUT, async (t) => {
+test("a helper that ends unexpectedly is started again, and stop ends it and frees the directory",
+     TEST_TIMEOUT, async (t) => {
   const helper = await startRealHelper(t, { sounds: { sounds: [] } });
   const killed = helper.info.pid;
   const exited = nextEvent(helper, "exit");

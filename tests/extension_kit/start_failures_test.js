@@ -83,7 +83,8 @@ for (const failed of FAILED_STARTS) {
   });
 }
 
-test("stop kills a helper that ignores SIGTERM, and frees the data directory", TEST_TIMEOUT, async (t) => {
+test("stop kills a helper that ignores SIGTERM, and frees the data directory",
+     TEST_TIMEOUT, async (t) => {
   const dir = scratchDir(t);
   const program = stubProgram(dir, `trap '' TERM; ${ANNOUNCE}; exec sleep 30`);
   const helper = await startWith(program, path.join(dir, "data"), { stopTimeoutMs: 500 });
@@ -97,14 +98,16 @@ test("stop kills a helper that ignores SIGTERM, and frees the data directory", T
   assert.ok(!fs.existsSync(path.join(helper.dataDir, "extension.lock")));
 });
 
-test("the data directory is created, and a lock whose process is gone is taken over", TEST_TIMEOUT, async (t) => {
+test("the data directory is created, and a lock whose process is gone is taken over",
+     TEST_TIMEOUT, async (t) => {
   const dir = scratchDir(t);
   const data = path.join(dir, "new", "data");
   const program = stubProgram(dir, `${ANNOUNCE}; exec sleep 30`);
   const first = await startWith(program, data);
   await first.stop();
   // As an extension killed outright leaves it: a process long gone.
-  fs.writeFileSync(path.join(data, "extension.lock"), JSON.stringify({ pid: 2 ** 22 + 1, helper: null }));
+  const gone = { pid: 2 ** 22 + 1, helper: null }; // above Linux's largest pid
+  fs.writeFileSync(path.join(data, "extension.lock"), JSON.stringify(gone));
 
   const second = await startWith(program, data);
   assert.deepStrictEqual(readJson(path.join(data, "extension.lock")),

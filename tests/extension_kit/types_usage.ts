@@ -1,6 +1,9 @@
 // An extension written against the kit's declarations, as an author would:
 // the compatibility test compiles it with tsc --strict.
-import { start, Answer, Command, Helper, HelperInfo, Search, UnansweredReason } from "../../extension-kit";
+import {
+  start, testChannel, Answer, Command, ExitStatus, Helper, HelperInfo, Search, TestDriver,
+  UnansweredReason,
+} from "../../extension-kit";
 
 async function run(): Promise<void> {
   const helper: Helper = await start({
@@ -29,7 +32,7 @@ async function run(): Promise<void> {
     .on("answered", (command: Command, answer: Answer) => answer.ok || command.seq)
     .on("unanswered", (command: Command, answer: Answer, reason: UnansweredReason) => reason)
     .on("commandFailed", (command: Command, error: unknown) => String(error))
-    .on("exit", (status) => status.code === null && status.signal)
+    .on("exit", (status: ExitStatus) => status.code === null && status.signal)
     .on("restart", (restarted: HelperInfo) => restarted.key)
     .once("restartFailed", (error: Error) => error.message);
   if (helper.test) {
@@ -40,6 +43,8 @@ async function run(): Promise<void> {
     await helper.test.hide();
   }
   await helper.stop();
+  const beside: TestDriver = testChannel("/tmp/tallo");
+  await beside.state();
 }
 
 run();
