@@ -177,9 +177,11 @@ function failureAnswer(seq, error) {
   return answer;
 }
 
+// A directory the kit creates is its user's alone: others who could write
+// there could leave an answer or a library of their own.
 function prepareDataDir(dir) {
   try {
-    fs.mkdirSync(dir, { recursive: true });
+    fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
   } catch (error) {
     throw new Error(`cannot create the data directory ${dir}: ${error.message}`);
   }
