@@ -7,7 +7,9 @@ const fs = require("fs");
 const path = require("path");
 const test = require("node:test");
 const { restartPause } = require("../../extension-kit/lib/helper");
-const { kit, HELPER, ANNOUNCE, scratchDir, isAlive, stubProgram, readJson } = require("./support");
+const {
+  kit, HELPER, ANNOUNCE, scratchDir, isAlive, stubProgram, readJson, waitFor, nextEvent,
+} = require("./support");
 
 const TEST_TIMEOUT = { timeout: 60000 };
 
@@ -113,6 +115,35 @@ test("the data directory is created, and a lock whose process is gone is taken o
   assert.deepStrictEqual(readJson(path.join(data, "extension.lock")),
                          { pid: process.pid, helper: second.info.pid });
   await second.stop();
+});
+
+test("a helper that cannot be started again is tried again after a longer pause", TEST_TIMEOUT,
+     async (t) => {
+  const dir = scratchDir(t);
+  const broken = path.join(dir, "broken");
+  // Runs a moment, then ends; while "broken" exists, ends before it is ready.
+  const program = stubProgram(dir,
+    `[ -e "${broken}" ] && exit 3\n${ANNOUNCE}\n: >"${broken}"\nsleep 0.3`);
+  const helper = await startWith(program, path.join(dir, "data"));
+  t.after(() => helper.stop());
+  const events = [];
+  for (const name of ["exit", "restartFailed", "restart"]) {
+    helper.on(name, (value) => events.push([name, Date.now(), value]));
+  }
+
+  await waitFor("a failed restart", () => events.some(([name]) => name === "restartFailed"));
+  fs.unlinkSync(broken);
+  const [info] = await nextEvent(helper, "restart");
+
+  // A busy machine may let a second try fail before "broken" is gone.
+  const names = events.map(([name]) => name);
+  assert.deepStrictEqual([names[0], names[1], names[names.length - 1]],
+                         ["exit", "restartFailed", "restart"]);
+  assert.match(events[1][2].message, /ended before it was ready, with status 3/);
+  const at = events.map(([, time]) => time);
+  assert.ok(at[1] - at[0] >= 500, `restarted ${at[1] - at[0]} ms after the end`);
+  assert.ok(at[2] - at[1] >= 1000, `tried again ${at[2] - at[1]} ms after the failure`);
+  assert.deepStrictEqual(helper.info, info);
 });
 
 test("restarts come after a pause that grows from half a second to half a minute", () => {
