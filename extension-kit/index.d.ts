@@ -126,7 +126,8 @@ export interface Helper {
   /** The answer to an "add" or "replace" came when the helper no longer awaited it. */
   on(event: "unanswered",
      listener: (command: Command, answer: Answer, reason: UnansweredReason) => void): this;
-  /** The handler failed for a command that is not answered ("fav"). */
+  /** The handler failed for a command that is not answered ("fav"), or an answer could not be
+   * written. */
   on(event: "commandFailed", listener: (command: Command, error: unknown) => void): this;
   /** The helper ended unexpectedly; a restart follows after a pause. */
   on(event: "exit", listener: (status: ExitStatus) => void): this;

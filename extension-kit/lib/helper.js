@@ -95,10 +95,11 @@ class Helper extends EventEmitter {
     this.child = child;
     const info = await launch.awaitReady(child, this.dataDir, this.options.startTimeoutMs,
                                          this.options.stopTimeoutMs);
+    child.once("exit", (code, signal) => this.ended(code, signal));
+    if (this.stopping) return; // the lock is being released: leave it so
     this.info = info;
     this.startedAt = Date.now();
     this.lock.setHelper(info.pid);
-    child.once("exit", (code, signal) => this.ended(code, signal));
   }
 
   ended(code, signal) {
@@ -142,14 +143,16 @@ class Helper extends EventEmitter {
       this.awaited = wait;
     }
     const outcome = new Promise((resolve) => resolve(this.options.onCommand(command, this)));
-    outcome.then(
-      () => {
-        if (wait) this.answer(wait, { seq: command.seq, ok: true });
-      },
-      (error) => {
-        if (wait) this.answer(wait, failureAnswer(command.seq, error));
-        else this.emit("commandFailed", command, error);
-      });
+    outcome
+      .then(
+        () => {
+          if (wait) this.answer(wait, { seq: command.seq, ok: true });
+        },
+        (error) => {
+          if (!wait) throw error;
+          this.answer(wait, failureAnswer(command.seq, error));
+        })
+      .catch((error) => this.emit("commandFailed", command, error));
   }
 
   // Writes the answer while the helper still awaits it; otherwise says why
