@@ -57,7 +57,11 @@ async function awaitEarlierHelper(dir, helperPid) {
 // of its own, then linked to the lock's name, which fails when it exists.
 function tryCreate(dir, file) {
   const content = path.join(dir, `.${LOCK_FILE}.${process.pid}.tmp`);
-  fs.writeFileSync(content, JSON.stringify({ pid: process.pid, helper: null }));
+  try {
+    fs.writeFileSync(content, JSON.stringify({ pid: process.pid, helper: null }));
+  } catch (error) {
+    throw new Error(`cannot write in the data directory ${dir}: ${error.message}`);
+  }
   try {
     fs.linkSync(content, file);
     return true;
