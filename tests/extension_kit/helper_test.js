@@ -122,6 +122,23 @@ test("a fav followed a tick later by an add are both carried out, and only the a
   assert.notStrictEqual(heard[0].seq, heard[1].seq);
 });
 
+test("a command caught half-written is read again, and each seq is handled once", TEST_TIMEOUT,
+     async (t) => {
+  const heard = [];
+  const helper = await startRealHelper(t, { onCommand: (command) => heard.push(command) });
+  const file = path.join(helper.dataDir, "cmd.json");
+  const command = JSON.stringify({ seq: 9, cmd: "fav", id: "rain", on: false });
+
+  fs.writeFileSync(file, command.slice(0, 20)); // as a writer that does not rename would
+  await sleep(NOTHING_HAPPENS_MS);
+  assert.deepStrictEqual(heard, []);
+  fs.writeFileSync(file, command);
+  await waitFor("the command", () => heard.length === 1);
+  fs.writeFileSync(file, command); // the same command written again is not new
+  await sleep(NOTHING_HAPPENS_MS);
+  assert.deepStrictEqual(heard, [JSON.parse(command)]);
+});
+
 test("an answer for a command that a newer one replaced is reported, not written",
      TEST_TIMEOUT, async (t) => {
   let finishFirst;
