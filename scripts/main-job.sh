@@ -29,15 +29,9 @@ trap end_extension EXIT
 # desktops keep Alt+Space for a window menu, and then the helper cannot have it.
 hot_key_held() {
   for _ in $(seq 100); do [[ -s "$data/helper.json" ]] && break; sleep 0.1; done
-  printf '{"id":"hotkey","do":"state"}' >"$data/test.json.tmp"
-  mv "$data/test.json.tmp" "$data/test.json"
-  for _ in $(seq 50); do
-    reply="$(cat "$data/test-out.json" 2>/dev/null || true)"
-    node -e 'const r = JSON.parse(process.argv[1]); process.exit(r.id === "hotkey" ? 0 : 1)' \
-      "$reply" 2>/dev/null && break
-    sleep 0.1
-  done
-  node -e 'process.exit(JSON.parse(process.argv[1]).hotkey === true ? 0 : 1)' "$reply" 2>/dev/null
+  node -e 'require(process.argv[1]).testChannel(process.argv[2]).state()
+    .then((state) => process.exit(state.hotkey ? 0 : 1), () => process.exit(1))' \
+    "$repo/extension-kit" "$data"
 }
 
 if [[ "${TALLO_HEADLESS:-0}" != 1 ]]; then

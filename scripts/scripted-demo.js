@@ -2,7 +2,8 @@
 // The demonstration's scripted path, for a display nobody watches (Xvfb): it
 // works the panel the way a user would, with the hot key, the keyboard and the
 // mouse (xdotool), while a stand-in "After Effects" window is in front, and
-// writes a screenshot of each stage through the helper's test channel.
+// writes a screenshot of each stage through the helper's test channel, which
+// the extension kit speaks.
 //
 // Usage: node scripted-demo.js --data DIR --out DIR
 // The reference extension must already be running on DIR with --test and
@@ -12,6 +13,7 @@
 const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync, spawn } = require("node:child_process");
+const kit = require("../extension-kit");
 
 const HOT_KEY = "alt+space"; // Option-Space, the helper's default
 const POINTER = { x: 560, y: 250 }; // where the user "is" when pressing it
@@ -50,26 +52,11 @@ function readJson(file) {
 
 // ---- The helper's test channel ------------------------------------------------
 
-let lastId = 0;
-
-// Writes one command to "test.json" and resolves with its reply.
-async function ask(command) {
-  const id = ++lastId;
-  fs.writeFileSync(dataPath("test.json.tmp"), JSON.stringify({ id, ...command }));
-  fs.renameSync(dataPath("test.json.tmp"), dataPath("test.json"));
-  return waitFor(`the reply to "${command.do}"`, () => {
-    const reply = readJson(dataPath("test-out.json"));
-    return reply && reply.id === id && reply;
-  });
-}
-
-async function evaluate(js) {
-  return (await ask({ do: "eval", js })).result;
-}
+const channel = kit.testChannel(options.data);
 
 async function panelVisible(visible) {
   await waitFor(visible ? "the panel to open" : "the panel to close", async () => {
-    return (await ask({ do: "state" })).visible === visible;
+    return (await channel.state()).visible === visible;
   });
   await sleep(400); // the page settles its height and finishes painting
 }
@@ -77,10 +64,7 @@ async function panelVisible(visible) {
 let stage = 0;
 
 async function screenshot(name, caption) {
-  const file = path.join(options.out, `${++stage}-${name}.png`);
-  fs.rmSync(file, { force: true });
-  await ask({ do: "snap", path: file });
-  await waitFor(`the screenshot ${file}`, () => fs.existsSync(file));
+  const file = await channel.snap(path.join(options.out, `${++stage}-${name}.png`));
   console.log(`[demo] ${stage}. ${caption}: ${file}`);
 }
 
@@ -133,13 +117,13 @@ async function end(child) {
 // The centre of a page element, in X screen coordinates (y down). The panel's
 // frame is given with y up from the bottom of the screen.
 async function screenPointOf(selector) {
-  const rect = JSON.parse(await evaluate(
+  const rect = JSON.parse(await channel.eval(
     `JSON.stringify(document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect())`));
-  const [x, y, , height] = (await ask({ do: "state" })).frame.match(/-?[\d.]+/g).map(Number);
+  const { frame } = await channel.state();
   const screenHeight = Number(xdotool("getdisplaygeometry").split(" ")[1]);
-  const top = screenHeight - (y + height);
+  const top = screenHeight - (frame.y + frame.height);
   return {
-    x: Math.round(x + rect.x + rect.width / 2),
+    x: Math.round(frame.x + rect.x + rect.width / 2),
     y: Math.round(top + rect.y + rect.height / 2),
   };
 }
@@ -149,7 +133,7 @@ async function screenPointOf(selector) {
 async function awaitPage() {
   await waitFor("the helper to start", () => fs.existsSync(dataPath("helper.json")));
   await waitFor("the page to load", async () => {
-    return (await evaluate("document.readyState + typeof Tallo")) === "completeobject";
+    return (await channel.eval("document.readyState + typeof Tallo")) === "completeobject";
   });
 }
 
@@ -219,7 +203,7 @@ async function addFailingSound() {
   const answer = await awaitAnswer(command);
   if (answer.ok) throw new Error(`the add of "${command.id}" should have failed`);
   const shown = await waitFor("the panel to show the error", async () => {
-    return (await ask({ do: "state" })).visible && (await evaluate(errorBannerText));
+    return (await channel.state()).visible && (await channel.eval(errorBannerText));
   });
   await sleep(400);
   console.log(`[demo] the panel shows the error: ${shown}`);

@@ -17,6 +17,7 @@ packages=(
   clang-16 libc++-16-dev libc++abi-16-dev # the portable C++ against libc++ as on macOS 11
   python3                                 # the smoke test of the installed helper
   nodejs                                  # the reference extension and the demonstration
+  node-acorn node-typescript              # the extension kit's checks: Node 12 syntax, its types
 )
 
 missing=()

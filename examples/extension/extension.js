@@ -3,19 +3,18 @@
 //
 // A real extension lives inside After Effects; this one plays its part from a
 // terminal, so that the helper, the example page and the exchange files can be
-// seen working together. Everything it does with the helper is what an
-// extension must do:
+// seen working together. The extension kit (extension-kit/) speaks the
+// helper's protocol; what is left here is what only an extension knows:
 //
-//   1. start the helper with --ext, --data, --parent (our pid) and the hot key;
-//   2. read "helper.json" to learn the helper's pid and hot key;
-//   3. keep "sounds.json" and "online.json" current;
-//   4. watch "cmd.json": do "fav", and do and answer "add" and "replace" in
-//      "status.json" with the command's seq;
-//   5. watch "search.json";
-//   6. end the helper with SIGTERM when we end.
-//
-// Every file we write is written whole: first under a temporary name, then
-// renamed into place, so the helper never reads half of one.
+//   1. its sound library, written as "sounds.json" before the helper starts,
+//      and again when a favourite changes; its online state, "online.json";
+//   2. what "fav", "add" and "replace" do: returning from the command handler
+//      is success, throwing an Error is failure, and its message is what the
+//      panel shows;
+//   3. what it does with a search;
+//   4. ending the helper when it ends. A helper that ends on its own is
+//      started again by the kit, after a pause that grows while it keeps
+//      ending.
 //
 // "sounds.json" holds {"sounds": [...]}, one entry per sound:
 //   {"id": "rain", "name": "Rain on a tin roof", "file": "/abs/rain.wav",
@@ -30,12 +29,8 @@
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { spawn } = require("node:child_process");
+const kit = require("../../extension-kit");
 const { soundsFromFolder, soundsFromSampleList } = require("./library.js");
-
-const POLL_MS = 250; // a fallback for file systems where fs.watch stays silent
-const HELPER_START_MS = 10000;
-const HELPER_END_MS = 2000;
 
 // ---- Options ------------------------------------------------------------------
 
@@ -83,30 +78,6 @@ function log(text) {
   console.log(`[extension] ${text}`);
 }
 
-// ---- Exchange files -------------------------------------------------------------
-
-function exchangeFiles(dataDir) {
-  const at = (name) => path.join(dataDir, name);
-  return {
-    // The parsed content, or undefined while the file is missing or unreadable.
-    read(name) {
-      try {
-        return JSON.parse(fs.readFileSync(at(name), "utf8"));
-      } catch {
-        return undefined;
-      }
-    },
-    // Whole or not at all: the helper must never see half a file.
-    write(name, value) {
-      fs.writeFileSync(at(`${name}.tmp`), JSON.stringify(value));
-      fs.renameSync(at(`${name}.tmp`), at(name));
-    },
-    remove(name) {
-      fs.rmSync(at(name), { force: true });
-    },
-  };
-}
-
 // ---- The sound library --------------------------------------------------------
 
 function loadSounds(options, dataDir) {
@@ -116,33 +87,6 @@ function loadSounds(options, dataDir) {
 
 // ---- The helper -----------------------------------------------------------------
 
-function startHelper(options, dataDir) {
-  const args = ["--ext", path.resolve(options.ext), "--data", dataDir];
-  args.push("--parent", String(process.pid), "--key", options.key, "--mods", options.mods);
-  if (options.test) args.push("--test");
-  // The helper prints nothing, so it needs no output of ours. In a group of
-  // its own, Ctrl+C in our terminal reaches us only: we end the helper.
-  return spawn(options.helper, args, { stdio: "ignore", detached: true });
-}
-
-function isRunning(child) {
-  return child.exitCode === null && child.signalCode === null;
-}
-
-// Resolves with the helper's announcement once it has written "helper.json".
-function awaitAnnouncement(files, helper) {
-  return new Promise((resolve, reject) => {
-    const started = Date.now();
-    const timer = setInterval(() => {
-      const announcement = files.read("helper.json");
-      const failed = Date.now() - started > HELPER_START_MS || !isRunning(helper);
-      if (announcement || failed) clearInterval(timer);
-      if (announcement) resolve(announcement);
-      else if (failed) reject(new Error("the helper did not start"));
-    }, 50);
-  });
-}
-
 function describeHotKey({ key, mods }) {
   const names = [[4096, "Control"], [2048, "Option/Alt"], [512, "Shift"], [256, "Cmd/Super"]];
   const held = names.filter(([bit]) => mods & bit).map(([, name]) => name);
@@ -150,24 +94,24 @@ function describeHotKey({ key, mods }) {
   return [...held, keyName].join("+");
 }
 
-// ---- Commands and searches ---------------------------------------------------------
+// ---- Commands -------------------------------------------------------------------
 
-// Carries out a command from "cmd.json"; an "add" or "replace" gets its answer
-// in "status.json". Here adding only logs what After Effects would be asked to do.
-function carryOut(command, sounds, options, files) {
+// Carries out a command from the page. Adding only logs what After Effects
+// would be asked to import; a failure's message is what the panel shows.
+function carryOut(command, helper, sounds, options) {
   const sound = sounds.find((candidate) => candidate.id === command.id);
   if (command.cmd === "fav") {
     if (sound) sound.fav = command.on === true;
     log(`fav ${command.id} ${command.on ? "on" : "off"}`);
-    files.write("sounds.json", { sounds }); // the page shows it when it next opens
+    helper.setSounds({ sounds });
     return;
   }
-  if (command.cmd !== "add" && command.cmd !== "replace") return;
   const failure = failureOf(command, sound, options);
-  const answer = { seq: command.seq, ok: !failure };
-  if (failure) answer.msg = failure; // the words the panel shows the user
-  files.write("status.json", answer);
-  log(`${command.cmd} ${command.id}: ${failure ? `failed: ${failure}` : `done (${sound.file})`}`);
+  if (failure) {
+    log(`${command.cmd} ${command.id}: failed: ${failure}`);
+    throw new Error(failure);
+  }
+  log(`${command.cmd} ${command.id}: done (${sound.file})`);
 }
 
 function failureOf(command, sound, options) {
@@ -176,25 +120,17 @@ function failureOf(command, sound, options) {
   return `Couldn't ${command.cmd} “${sound.name}”: it fails on purpose.`;
 }
 
-// Watches the two files the helper writes. Each holds only the latest command
-// or search, told apart from the one before by its seq or by its text.
-function watchRequests(dataDir, files, onCommand, onSearch) {
-  let lastSeq = (files.read("cmd.json") || {}).seq; // an old command is not ours to do
-  let lastSearch = JSON.stringify(files.read("search.json"));
-  const check = () => {
-    const command = files.read("cmd.json");
-    if (command && command.seq !== lastSeq) {
-      lastSeq = command.seq;
-      onCommand(command);
-    }
-    const search = files.read("search.json");
-    if (search && JSON.stringify(search) !== lastSearch) {
-      lastSearch = JSON.stringify(search);
-      onSearch(search);
-    }
-  };
-  fs.watch(dataDir, check); // the helper renames its files into place: we hear at once
-  setInterval(check, POLL_MS);
+function logHelperEvents(helper) {
+  helper.on("search", (search) =>
+    log(`search #${search.rid} “${search.q}” in ${search.srcs.join(", ")}`));
+  helper.on("unanswered", (command, answer, reason) =>
+    log(`${command.cmd} ${command.id}: the answer was not given (${reason})`));
+  helper.on("commandFailed", (command, error) =>
+    log(`${command.cmd} ${command.id}: ${error.message}`));
+  helper.on("exit", ({ code, signal }) =>
+    log(`the helper ended unexpectedly (${signal || `status ${code}`}); starting it again`));
+  helper.on("restart", (info) => log(`helper ${info.pid} running again`));
+  helper.on("restartFailed", (error) => log(`the helper did not start again: ${error.message}`));
 }
 
 // ---- Start and end ------------------------------------------------------------------
@@ -204,59 +140,47 @@ function makeDataDir(options) {
   return { dir: fs.mkdtempSync(path.join(os.tmpdir(), "tallo-data-")), ours: true };
 }
 
-// The helper ends with us: SIGTERM on Ctrl+C, on SIGTERM and on any exit.
-// It never ends on its own while we live, so if it does, something is wrong.
-function endHelperWithUs(helper, data) {
-  let ending = false;
-  const finish = (status) => {
-    if (data.ours) fs.rmSync(data.dir, { recursive: true, force: true });
-    process.exit(status);
-  };
+// Ctrl+C or SIGTERM: the helper ends with us.
+function endWithUs(helper, data) {
   const end = () => {
-    ending = true;
-    if (!isRunning(helper)) finish(0);
-    helper.once("exit", () => finish(0));
-    helper.kill("SIGTERM");
-    setTimeout(() => finish(0), HELPER_END_MS);
+    helper.stop().then(() => {
+      if (data.ours) fs.rmSync(data.dir, { recursive: true, force: true });
+      process.exit(0);
+    });
   };
   process.on("SIGINT", end);
   process.on("SIGTERM", end);
-  process.on("exit", () => isRunning(helper) && helper.kill("SIGTERM"));
-  helper.on("error", (error) => {
-    log(`cannot start the helper: ${error.message}`);
-    finish(1);
-  });
-  helper.on("exit", () => {
-    if (ending) return;
-    log("the helper has ended unexpectedly");
-    finish(1);
-  });
 }
 
 async function main() {
   const options = parseOptions(process.argv.slice(2));
   const data = makeDataDir(options);
-  const files = exchangeFiles(data.dir);
-
   const sounds = loadSounds(options, data.dir);
-  files.write("sounds.json", { sounds });
-  // Only the local library exists here; an extension with an online catalogue
-  // would write false whenever it cannot reach it.
-  files.write("online.json", { online: true });
   log(`${sounds.length} sounds in ${data.dir}`);
 
-  files.remove("helper.json"); // a stale one would announce a helper long gone
-  const helper = startHelper(options, data.dir);
-  endHelperWithUs(helper, data);
-  const announcement = await awaitAnnouncement(files, helper);
-  log(`helper ${announcement.pid} running; hot key ${describeHotKey(announcement)}`);
-
-  watchRequests(
-    data.dir,
-    files,
-    (command) => carryOut(command, sounds, options, files),
-    (search) => log(`search #${search.rid} “${search.q}” in ${search.srcs.join(", ")}`),
-  );
+  let helper;
+  try {
+    helper = await kit.start({
+      program: options.helper,
+      ext: options.ext,
+      data: data.dir,
+      key: Number(options.key),
+      mods: Number(options.mods),
+      test: options.test,
+      sounds: { sounds },
+      // Only the local library exists here; an extension with an online
+      // catalogue would write false whenever it cannot reach it.
+      online: { online: true },
+      onCommand: (command, running) => carryOut(command, running, sounds, options),
+    });
+  } catch (error) {
+    log(`cannot start the helper: ${error.message}`);
+    if (data.ours) fs.rmSync(data.dir, { recursive: true, force: true });
+    process.exit(1);
+  }
+  endWithUs(helper, data);
+  logHelperEvents(helper);
+  log(`helper ${helper.info.pid} running; hot key ${describeHotKey(helper.info)}`);
 }
 
 main().catch((error) => {

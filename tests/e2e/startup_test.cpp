@@ -108,17 +108,39 @@ TEST(Sigterm, SentWhileTheLibrariesLoadEndsWithStatusZero) {
   EXPECT_TRUE(printedNothing(run.helper));
 }
 
-// The launcher alone, without the helper it executes beside it: it ends at
-// once, silently and with status 0, like every other failure.
-TEST(Launcher, WithoutTheHelperBesideItEndsSilentlyWithStatusZero) {
-  const ScratchDir lone;
-  std::filesystem::copy_file(helperProgram(), lone.path() / "tallo-helper");
-  std::filesystem::permissions(lone.path() / "tallo-helper", std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
-  ChildProcess launcher({(lone.path() / "tallo-helper").string(), "--data", lone.path()},
-                        lone.path());
-  EXPECT_EQ(launcher.waitExit(kExitTimeout), ExitStatus::exited(0));
-  EXPECT_TRUE(printedNothing(launcher));
+// The launcher without a helper it can become: it prints nothing, and says
+// why by its exit status, as a shell does, so that the extension that started
+// it can tell a broken installation from a helper that ran.
+struct LoneLauncherCase {
+  const char* what;
+  bool helperBesideIt;
+  int status;
+};
+
+TEST(Launcher, WithoutAHelperToExecuteEndsSilentlyWithAShellsStatus) {
+  const std::vector<LoneLauncherCase> cases = {
+      {"no libexec/tallo-helper", false, 127},
+      {"libexec/tallo-helper not executable", true, 126},
+  };
+  for (const auto& lone : cases) {
+    SCOPED_TRACE(lone.what);
+    const ScratchDir dir;
+    const auto launcherPath = dir.path() / "tallo-helper";
+    std::filesystem::copy_file(helperProgram(), launcherPath);
+    std::filesystem::permissions(launcherPath, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    if (lone.helperBesideIt) {
+      std::filesystem::create_directory(dir.path() / "libexec");
+      // Without any execute bit even root may not execute it.
+      writeFileWhole(dir.path() / "libexec" / "tallo-helper", "#!/bin/sh\n");
+      std::filesystem::permissions(
+          dir.path() / "libexec" / "tallo-helper",
+          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    ChildProcess launcher({launcherPath.string(), "--data", dir.path()}, dir.path());
+    EXPECT_EQ(launcher.waitExit(kExitTimeout), ExitStatus::exited(lone.status));
+    EXPECT_TRUE(printedNothing(launcher));
+  }
 }
 
 TEST(Sigterm, EndsWithStatusZeroOnceTheProcessHandlesIt) {

@@ -11,7 +11,13 @@
 //
 // It also asks glibc to back the helper's large buffers with huge pages, a
 // request that only a program's start can make (linux_huge_pages.h).
+//
+// When there is no helper to become, it still prints nothing, but its exit
+// status says why, as a shell's does: 127 when the helper is not there, 126
+// when it cannot be executed. An extension that starts it can tell a broken
+// installation from a helper that ran.
 
+#include <errno.h>
 #include <limits.h>
 #include <signal.h>
 #include <unistd.h>
@@ -23,6 +29,8 @@
 namespace {
 
 constexpr char kProgram[] = "libexec/tallo-helper";
+constexpr int kNotFound = 127;
+constexpr int kNotExecutable = 126;
 
 // The helper's path, from this program's own: its directory joined with
 // kProgram. False when it does not fit.
@@ -45,9 +53,8 @@ int main(int, char** argv) {
   sigprocmask(SIG_BLOCK, &termination, nullptr);
 
   char path[PATH_MAX];
-  if (!helperPath(path)) return 0;
+  if (!helperPath(path)) return kNotFound;
   platform::linux_huge_pages::askForHugePages();
   execv(path, argv);
-  // No helper to become: silent, status 0, like every other failure.
-  return 0;
+  return errno == ENOENT ? kNotFound : kNotExecutable;
 }

@@ -1,0 +1,101 @@
+// The helper's test channel (a helper started with --test): one command at a
+// time into "test.json", its reply, carrying the command's "id", from
+// "test-out.json".
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const { readJson, removeQuietly, writeJson } = require("./files");
+
+const REPLY_POLL_MS = 20;
+
+class TestDriver {
+  constructor(dir, replyTimeoutMs) {
+    this.dir = dir;
+    this.replyTimeoutMs = replyTimeoutMs;
+    this.lastId = 0;
+    this.queue = Promise.resolve();
+  }
+
+  // Shows the panel for the point (x, y): screen coordinates, y pointing up
+  // from the bottom of the main screen, as the pointer's when the hot key is
+  // pressed.
+  show(x, y) {
+    return this.send({ do: "show", x, y }).then((reply) => ({
+      visible: reply.visible,
+      key: reply.key,
+    }));
+  }
+
+  hide() {
+    return this.send({ do: "hide" }).then((reply) => ({ visible: reply.visible }));
+  }
+
+  state() {
+    return this.send({ do: "state" }).then((reply) => ({
+      visible: reply.visible,
+      key: reply.key,
+      hotkey: reply.hotkey,
+      frame: parseFrame(reply.frame),
+    }));
+  }
+
+  // The script's value as text (null when it has none); rejects with the
+  // page's error when the script throws.
+  eval(js) {
+    return this.send({ do: "eval", js }).then((reply) => {
+      if (reply.error !== null && reply.error !== undefined) throw new Error(reply.error);
+      return reply.result;
+    });
+  }
+
+  // Writes a PNG of the page to `file` and resolves with its absolute path.
+  // The helper replies "done" whatever happened: the file tells.
+  snap(file) {
+    const absolute = path.resolve(file);
+    removeQuietly(absolute);
+    return this.send({ do: "snap", path: absolute }).then(() => {
+      if (!fs.existsSync(absolute)) throw new Error(`the helper wrote no snapshot at ${absolute}`);
+      return absolute;
+    });
+  }
+
+  // The channel holds one command and one reply at a time: commands wait for
+  // the reply to the one before.
+  send(command) {
+    const sent = this.queue.then(() => this.exchange(command));
+    this.queue = sent.catch(() => undefined);
+    return sent;
+  }
+
+  // The id is unique to this process too: a reply to another driver's
+  // command never passes for the one awaited.
+  exchange(command) {
+    this.lastId += 1;
+    const id = `${process.pid}:${this.lastId}`;
+    writeJson(this.dir, "test.json", Object.assign({ id }, command));
+    return new Promise((resolve, reject) => {
+      const deadline = Date.now() + this.replyTimeoutMs;
+      const look = () => {
+        const reply = readJson(this.dir, "test-out.json");
+        if (reply && reply.value && reply.value.id === id) return resolve(reply.value);
+        if (Date.now() > deadline) {
+          return reject(new Error(
+            `no reply to "${command.do}" within ${this.replyTimeoutMs / 1000} s`));
+        }
+        setTimeout(look, REPLY_POLL_MS);
+      };
+      look();
+    });
+  }
+}
+
+// The panel's frame from its text, "{{x, y}, {width, height}}": origin at the
+// bottom-left corner, y pointing up.
+function parseFrame(text) {
+  const numbers = String(text).match(/-?\d+(\.\d+)?(e[-+]?\d+)?/gi) || [];
+  const [x, y, width, height] = numbers.map(Number);
+  return { x, y, width, height };
+}
+
+module.exports = { TestDriver };
