@@ -2,29 +2,50 @@
 
 #import <QuartzCore/QuartzCore.h>
 
+#include <optional>
 #include <utility>
 
+#include "panel/edit_key.h"
 #include "platform/macos/macos_geometry.h"
+#include "platform/macos/macos_keyboard_layout.h"
 
 namespace {
 
-// The standard Edit actions for Cmd-C, V, X, A, Z and Shift-Cmd-Z; nil for
-// any other key. Caps Lock and the keypad flags do not count.
-SEL editAction(NSEvent* event) {
-  NSEventModifierFlags modifiers =
-      event.modifierFlags & (NSEventModifierFlagShift | NSEventModifierFlagControl |
-                             NSEventModifierFlagOption | NSEventModifierFlagCommand);
-  NSString* key = event.charactersIgnoringModifiers.lowercaseString;
-  if (modifiers == (NSEventModifierFlagCommand | NSEventModifierFlagShift)) {
-    return [key isEqualToString:@"z"] ? @selector(redo:) : nil;
+EditKeyModifiers editKeyModifiersOf(NSEventModifierFlags flags) {
+  return {.command = (flags & NSEventModifierFlagCommand) != 0,
+          .shift = (flags & NSEventModifierFlagShift) != 0,
+          .option = (flags & NSEventModifierFlagOption) != 0,
+          .control = (flags & NSEventModifierFlagControl) != 0};
+}
+
+SEL selectorOf(EditAction action) {
+  switch (action) {
+    case EditAction::copy:
+      return @selector(copy:);
+    case EditAction::paste:
+      return @selector(paste:);
+    case EditAction::cut:
+      return @selector(cut:);
+    case EditAction::selectAll:
+      return @selector(selectAll:);
+    case EditAction::undo:
+      return @selector(undo:);
+    case EditAction::redo:
+      return @selector(redo:);
   }
-  if (modifiers != NSEventModifierFlagCommand) return nil;
-  if ([key isEqualToString:@"c"]) return @selector(copy:);
-  if ([key isEqualToString:@"v"]) return @selector(paste:);
-  if ([key isEqualToString:@"x"]) return @selector(cut:);
-  if ([key isEqualToString:@"a"]) return @selector(selectAll:);
-  if ([key isEqualToString:@"z"]) return @selector(undo:);
   return nil;
+}
+
+// The standard Edit action of a Command key, chosen as an Edit menu would
+// choose it (panel/edit_key.h); nil for any other key, and for key-ups.
+SEL editAction(NSEvent* event) {
+  if (event.type != NSEventTypeKeyDown) return nil;
+  NSString* typed = event.charactersIgnoringModifiers;
+  std::optional<EditAction> action =
+      editActionFor(typed.length > 0 ? [typed characterAtIndex:0] : 0,
+                    platform::macos_keyboard_layout::asciiCapableCharacter(event.keyCode),
+                    editKeyModifiersOf(event.modifierFlags));
+  return action ? selectorOf(*action) : nil;
 }
 
 }  // namespace

@@ -45,15 +45,29 @@ namespace {
 
 using Png = std::vector<std::uint8_t>;
 
+// Sets a property outside WebKit's published interface. Key-value coding
+// reaches it through WebKit's underscored setter (_setDrawsBackground:), so
+// respondsToSelector: on the plain setter always says no; a WebKit release
+// without the property raises NSUndefinedKeyException instead, which must
+// not end the helper at start-up. The view then keeps WebKit's default and
+// the page is shown all the same.
+void setUnpublished(NSObject* object, NSString* key, id value) {
+  @try {
+    [object setValue:value forKey:key];
+  } @catch (NSException*) {
+  }
+}
+
 WKWebViewConfiguration* configurationFor(const WebViewConfig& config,
                                          id<WKScriptMessageHandler> handler) {
   WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
   [configuration.userContentController
       addScriptMessageHandler:handler
                          name:macos_strings::toNSString(config.messageHandler)];
-  // Outside WebKit's published interface: a page loaded from a file may read
-  // other files, such as the sound previews.
-  [configuration.preferences setValue:@YES forKey:@"allowFileAccessFromFileURLs"];
+  // A page loaded from a file may read other files, such as the sound
+  // previews. WebKit publishes no such setting; without it the page still
+  // loads, and only its requests for other files fail.
+  setUnpublished(configuration.preferences, @"allowFileAccessFromFileURLs", @YES);
   // The page plays sound without waiting for a click.
   configuration.mediaTypesRequiringUserActionForPlayback = WKAudiovisualMediaTypeNone;
   return configuration;
@@ -90,9 +104,13 @@ MacosWebView::~MacosWebView() {
 
 void MacosWebView::configureView(bool inspectable) {
   webView_.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
-  // Outside WebKit's published interface: without it the view paints an
-  // opaque background over the panel's clear one and its rounded corners.
-  [webView_ setValue:@NO forKey:@"drawsBackground"];
+  // The view must paint no background of its own over the panel's clear one
+  // and its rounded corners. WebKit publishes a colour only for what lies
+  // beyond the page's edges (macOS 12 and later); the page's own background
+  // has no published switch, so the unpublished one stays, guarded: without
+  // it the panel shows an opaque square behind the page's rounded corners.
+  if (@available(macOS 12.0, *)) webView_.underPageBackgroundColor = NSColor.clearColor;
+  setUnpublished(webView_, @"drawsBackground", @NO);
   webView_.navigationDelegate = delegate_;
   macos_panel::roundCorners(webView_);
   if (@available(macOS 13.3, *)) webView_.inspectable = inspectable;

@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+typedef uint8_t UInt8;
+typedef uint16_t UInt16;
 typedef uint32_t UInt32;
 typedef int32_t SInt32;
 typedef SInt32 OSStatus;
@@ -16,6 +18,8 @@ typedef FourCharCode OSType;
 typedef UInt32 OptionBits;
 typedef unsigned long ItemCount;
 typedef long Size;
+typedef UInt16 UniChar;
+typedef unsigned long UniCharCount;
 
 enum { noErr = 0 };
 

@@ -148,6 +148,8 @@ typedef NS_ENUM(NSUInteger, NSEventType) {
   NSEventTypeMouseMoved = 5,
   NSEventTypeLeftMouseDragged = 6,
   NSEventTypeRightMouseDragged = 7,
+  NSEventTypeKeyDown = 10,
+  NSEventTypeKeyUp = 11,
 };
 
 typedef NS_OPTIONS(unsigned long long, NSEventMask) {
@@ -176,6 +178,7 @@ typedef NS_OPTIONS(NSUInteger, NSEventModifierFlags) {
 @property(class, readonly) NSPoint mouseLocation;
 @property(readonly) NSEventModifierFlags modifierFlags;
 @property(readonly, copy) NSString* charactersIgnoringModifiers;
+@property(readonly) unsigned short keyCode;
 @property(class, readonly) NSUInteger pressedMouseButtons;
 @property(readonly) NSEventType type;
 + (id)addLocalMonitorForEventsMatchingMask:(NSEventMask)mask

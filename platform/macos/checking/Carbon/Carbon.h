@@ -1,11 +1,14 @@
 #pragma once
 
-// The part of Carbon's Event Manager that the macOS back-end uses: global
-// hot keys and the handler that receives their presses. Written from Apple's
-// public documentation so that the back-end can be checked for syntax and
-// types where there is no macOS SDK; never built. Each declaration has the
-// real framework's signature; constants carry the real values.
+// The part of Carbon that the macOS back-end uses: the Event Manager's
+// global hot keys and the handler that receives their presses, and the Text
+// Input Sources and Unicode keyboard layouts that say which character a key
+// types. Written from Apple's public documentation so that the back-end can
+// be checked for syntax and types where there is no macOS SDK; never built.
+// Each declaration has the real framework's signature; constants carry the
+// real values.
 
+#include <CoreFoundation/CoreFoundation.h>
 #include <MacTypes.h>
 
 typedef struct OpaqueEventTargetRef* EventTargetRef;
@@ -43,4 +46,25 @@ OSStatus RegisterEventHotKey(UInt32 inHotKeyCode, UInt32 inHotKeyModifiers,
                              EventHotKeyID inHotKeyID, EventTargetRef inTarget,
                              OptionBits inOptions, EventHotKeyRef* outRef);
 OSStatus UnregisterEventHotKey(EventHotKeyRef inHotKey);
+}
+
+// Text Input Sources and Unicode keyboard layouts.
+
+typedef struct __TISInputSource* TISInputSourceRef;
+typedef struct UCKeyboardLayout UCKeyboardLayout;
+
+enum { kUCKeyActionDown = 0, kUCKeyActionUp = 1, kUCKeyActionAutoKey = 2, kUCKeyActionDisplay = 3 };
+enum { kUCKeyTranslateNoDeadKeysBit = 0 };
+enum { kUCKeyTranslateNoDeadKeysMask = 1L << kUCKeyTranslateNoDeadKeysBit };
+
+extern "C" {
+extern const CFStringRef kTISPropertyUnicodeKeyLayoutData;
+TISInputSourceRef TISCopyCurrentASCIICapableKeyboardLayoutInputSource(void);
+void* TISGetInputSourceProperty(TISInputSourceRef inputSource, CFStringRef propertyKey);
+UInt8 LMGetKbdType(void);
+OSStatus UCKeyTranslate(const UCKeyboardLayout* keyLayoutPtr, UInt16 virtualKeyCode,
+                        UInt16 keyAction, UInt32 modifierKeyState, UInt32 keyboardType,
+                        OptionBits keyTranslateOptions, UInt32* deadKeyState,
+                        UniCharCount maxStringLength, UniCharCount* actualStringLength,
+                        UniChar unicodeString[]);
 }

@@ -67,6 +67,7 @@ static inline NSRect NSMakeRect(CGFloat x, CGFloat y, CGFloat w, CGFloat h) {
 }
 
 typedef double NSTimeInterval;
+typedef unsigned short unichar;
 typedef NSUInteger NSStringEncoding;
 enum : NSStringEncoding { NSUTF8StringEncoding = 4 };
 
@@ -120,6 +121,7 @@ typedef struct {
                      encoding:(NSStringEncoding)encoding;
 - (NSData*)dataUsingEncoding:(NSStringEncoding)encoding allowLossyConversion:(BOOL)lossy;
 - (BOOL)isEqualToString:(NSString*)aString;
+- (unichar)characterAtIndex:(NSUInteger)index;
 @property(readonly, copy) NSString* lowercaseString;
 @end
 
@@ -147,6 +149,13 @@ typedef struct {
                                 count:(NSUInteger)cnt;
 - (ObjectType)objectForKey:(KeyType)aKey;
 - (ObjectType)objectForKeyedSubscript:(KeyType)key;
+@end
+
+typedef NSString* NSExceptionName;
+
+@interface NSException : NSObject <NSCopying>
+@property(readonly, copy) NSExceptionName name;
+@property(readonly, copy) NSString* reason;
 @end
 
 @interface NSError : NSObject <NSCopying>

@@ -9,6 +9,11 @@
 
 #import <AppKit/AppKit.h>
 
+// The real header brings in the legacy WebKit's classes too, among them a
+// global WebView: an unqualified WebView in the back-end must be ambiguous
+// here as it is on a Mac.
+@class WebView;
+
 @class WKWebView, WKSnapshotConfiguration;
 
 typedef NS_OPTIONS(NSUInteger, WKAudiovisualMediaTypes) {
@@ -59,6 +64,8 @@ typedef NS_OPTIONS(NSUInteger, WKAudiovisualMediaTypes) {
 - (instancetype)initWithFrame:(CGRect)frame configuration:(WKWebViewConfiguration*)configuration;
 @property(readonly, copy) WKWebViewConfiguration* configuration;
 @property(weak) id<WKNavigationDelegate> navigationDelegate;
+@property(copy) NSColor* underPageBackgroundColor
+    __attribute__((availability(macos, introduced=12.0)));
 @property(getter=isInspectable) BOOL inspectable
     __attribute__((availability(macos, introduced=13.3)));
 - (WKNavigation*)loadFileURL:(NSURL*)URL allowingReadAccessToURL:(NSURL*)readAccessURL;
