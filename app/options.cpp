@@ -74,6 +74,11 @@ T numberOption(const std::vector<std::string>& args, std::string_view name, T fa
   return parse(*value).value_or(fallback);
 }
 
+// A flag counts wherever it stands, even as another option's value.
+bool flag(const std::vector<std::string>& args, std::string_view name) {
+  return std::find(args.begin(), args.end(), name) != args.end();
+}
+
 }  // namespace
 
 Settings readSettings(const std::vector<std::string>& args, const DefaultDirectories& defaults) {
@@ -85,6 +90,7 @@ Settings readSettings(const std::vector<std::string>& args, const DefaultDirecto
   settings.keyCode = numberOption<std::uint32_t>(args, "--key", 49, parseUnsigned);
   settings.keyMods = numberOption<std::uint32_t>(args, "--mods", 2048, parseUnsigned);
   settings.parentPid = numberOption<std::int32_t>(args, "--parent", 0, parseSigned);
-  settings.testMode = std::find(args.begin(), args.end(), "--test") != args.end();
+  settings.testMode = flag(args, "--test");
+  settings.preload = flag(args, "--preload");
   return settings;
 }

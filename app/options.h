@@ -16,6 +16,7 @@ struct Settings {
   std::uint32_t keyMods = 2048;     // Carbon modifier mask: Option
   std::int32_t parentPid = 0;       // the process whose end ends this one
   bool testMode = false;            // the test command channel is on
+  bool preload = false;             // "sounds.json" reaches the page while the panel is hidden
 };
 
 // The element that follows the first element equal to `name`, the program

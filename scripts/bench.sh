@@ -46,7 +46,7 @@ fi
 cat "$out/machine.txt"
 
 "$here/with-display.sh" "$build/bench/tallo_bench_process" "$out" "${rounds[@]}" \
-  startup idle memory push_memory latency
+  startup idle memory push_memory latency preload
 # The pushes run in the benchmark's own process, with the allocator's
 # huge pages asked for as the launcher asks for them for the helper.
 "$here/with-display.sh" env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$build/bench/tallo_bench_sounds" \

@@ -6,7 +6,8 @@
 // seen working together. Everything it does with the helper is what an
 // extension must do:
 //
-//   1. start the helper with --ext, --data, --parent (our pid) and the hot key;
+//   1. start the helper with --ext, --data, --parent (our pid), the hot key
+//      and --preload;
 //   2. read "helper.json" to learn the helper's pid and hot key;
 //   3. keep "sounds.json" and "online.json" current;
 //   4. watch "cmd.json": do "fav", and do and answer "add" and "replace" in
@@ -119,6 +120,10 @@ function loadSounds(options, dataDir) {
 function startHelper(options, dataDir) {
   const args = ["--ext", path.resolve(options.ext), "--data", dataDir];
   args.push("--parent", String(process.pid), "--key", options.key, "--mods", options.mods);
+  // We rewrite "sounds.json" on every star: with --preload the helper hands
+  // the page each new edition while the panel is hidden, so the next press
+  // of the hot key opens the panel at once, whatever the library's size.
+  args.push("--preload");
   if (options.test) args.push("--test");
   // The helper prints nothing, so it needs no output of ours. In a group of
   // its own, Ctrl+C in our terminal reaches us only: we end the helper.
