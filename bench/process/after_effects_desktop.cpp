@@ -30,8 +30,8 @@ bool AfterEffectsDesktop::frontEditor() {
 }
 
 bool AfterEffectsDesktop::openAndClosePanel(pid_t helper) {
-  bool shown = frontAfterEffects() && e2e::desktop::pressKeys("alt+space") &&
-               x11_.awaitPanelShown(helper);
+  bool shown =
+      frontAfterEffects() && e2e::desktop::pressKeys("alt+space") && x11_.awaitPanelShown(helper);
   frontEditor();
   x11_.awaitPanelHidden(helper);
   return shown;

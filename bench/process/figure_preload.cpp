@@ -36,8 +36,8 @@ constexpr std::chrono::seconds kPageTimeout{30};
 // after the push, which would otherwise fall on the press. Bringing After
 // Effects to the front adds half a second.
 constexpr std::chrono::seconds kChangeToPress{4};
-// After a press, before the next: the page has taken the data and the
-// buffers have been released.
+// After a press that pushed, before the next timed one: the page has taken
+// the data and the buffers have been released.
 constexpr std::chrono::seconds kSettle{4};
 constexpr std::size_t kMegabytes[] = {10, 30};
 
@@ -64,9 +64,9 @@ struct Session {
   std::uint64_t edition = 0;
 
   Session(const BenchPage& page, bool preload)
-      : helper(startHelper(page, data.path(),
-                           preload ? std::vector<std::string>{"--preload"}
-                                   : std::vector<std::string>{})) {
+      : helper(startHelper(
+            page, data.path(),
+            preload ? std::vector<std::string>{"--preload"} : std::vector<std::string>{})) {
     if (!arrivals.await(kHelperLoaded, kLoadTimeout)) throw std::runtime_error("no page loaded");
   }
 
@@ -126,7 +126,6 @@ nlohmann::json sizeRound(Session& session, AfterEffectsDesktop& desktop, std::si
   timedPress(session, desktop);
   std::this_thread::sleep_for(kSettle);
   nlohmann::json round = {{"unchanged", timedPress(session, desktop)}};
-  std::this_thread::sleep_for(kSettle);
 
   session.arrivals.forget("cmd.json");
   session.change(megabytes);
@@ -135,7 +134,6 @@ nlohmann::json sizeRound(Session& session, AfterEffectsDesktop& desktop, std::si
   round["handed_while_hidden_ms"] = millisecondsOrNull(changed, handed);
   std::this_thread::sleep_until(changed + kChangeToPress);
   round["changed"] = timedPress(session, desktop);
-  std::this_thread::sleep_for(kSettle);
   return round;
 }
 

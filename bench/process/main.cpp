@@ -27,7 +27,7 @@ struct Figure {
 const std::map<std::string, Figure> kFigures{
     {"startup", {bench::measureStartup, 15}}, {"idle", {bench::measureIdle, 5}},
     {"memory", {bench::measureMemory, 3}},    {"push_memory", {bench::measurePushMemory, 3}},
-    {"latency", {bench::measureLatency, 20}},   {"preload", {bench::measurePreload, 5}},
+    {"latency", {bench::measureLatency, 20}}, {"preload", {bench::measurePreload, 6}},
 };
 
 int usage() {

@@ -227,17 +227,16 @@ void preloadRows(const json& rounds, std::vector<Row>& rows) {
                                std::pair{"page_ms", "page open on the data"}}) {
         std::string base = std::string("/") + way + "/" + size;
         rows.push_back(paired(rounds,
-                              std::string("Press after a ") + size + " MB change vs none, " +
-                                  what + ", " + label + " (ms)",
+                              std::string("Press after a ") + size + " MB change vs none, " + what +
+                                  ", " + label + " (ms)",
                               json::json_pointer(base + "/changed/" + key),
                               json::json_pointer(base + "/unchanged/" + key), "%.1f", 1, goal));
       }
     }
-    rows.push_back(latencyRow(rounds,
-                              std::string("Preload: ") + size +
-                                  " MB change to the page having it, panel hidden (ms)",
-                              std::string("/with/") + size + "/handed_while_hidden_ms",
-                              std::nullopt));
+    rows.push_back(latencyRow(
+        rounds,
+        std::string("Preload: ") + size + " MB change to the page having it, panel hidden (ms)",
+        std::string("/with/") + size + "/handed_while_hidden_ms", std::nullopt));
   }
 }
 

@@ -133,8 +133,7 @@ const UnusableCase kUnusable[] = {
      },
      true},
     {"NotUtf8",
-     [](const std::string& path, double seconds) { writeText(path, "[\"\xff\"]", seconds); },
-     true},
+     [](const std::string& path, double seconds) { writeText(path, "[\"\xff\"]", seconds); }, true},
     {"NotJson", [](const std::string& path, double seconds) { writeText(path, "[1", seconds); },
      false},
 };
