@@ -4,7 +4,7 @@
 # of every round go to out/bench/ (or $TALLO_OUT): FIGURE.json, the
 # summary.md table and machine.txt. docs/performance.md explains them.
 #
-#   ./scripts/bench.sh          # the full run, about a quarter of an hour
+#   ./scripts/bench.sh          # the full run, about 25 minutes
 #   ./scripts/bench.sh --quick  # one round of each, to try the script
 #
 # Run it on a machine that is otherwise as quiet as it can be: every figure
