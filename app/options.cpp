@@ -25,8 +25,8 @@ std::optional<SignedDigits> splitSign(std::string_view text) {
     result.negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty() || !std::all_of(text.begin(), text.end(),
-                                   [](char c) { return c >= '0' && c <= '9'; })) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   result.digits = text;
@@ -74,6 +74,11 @@ T numberOption(const std::vector<std::string>& args, std::string_view name, T fa
   return parse(*value).value_or(fallback);
 }
 
+// A flag counts wherever it stands, even as another option's value.
+bool flag(const std::vector<std::string>& args, std::string_view name) {
+  return std::find(args.begin(), args.end(), name) != args.end();
+}
+
 }  // namespace
 
 Settings readSettings(const std::vector<std::string>& args, const DefaultDirectories& defaults) {
@@ -85,6 +90,7 @@ Settings readSettings(const std::vector<std::string>& args, const DefaultDirecto
   settings.keyCode = numberOption<std::uint32_t>(args, "--key", 49, parseUnsigned);
   settings.keyMods = numberOption<std::uint32_t>(args, "--mods", 2048, parseUnsigned);
   settings.parentPid = numberOption<std::int32_t>(args, "--parent", 0, parseSigned);
-  settings.testMode = std::find(args.begin(), args.end(), "--test") != args.end();
+  settings.testMode = flag(args, "--test");
+  settings.preload = flag(args, "--preload");
   return settings;
 }

@@ -112,11 +112,11 @@ class Controller : public std::enable_shared_from_this<Controller> {
   struct DataFilePush {
     // When the stamp of a version is taken as pushed.
     enum class Stamping {
-      // Once the text has been read and is UTF-8: a version that cannot be
-      // read, or is not UTF-8 yet (caught while the extension writes it), is
-      // read again at the next call even if its stamp has not moved.
-      // "sounds.json" is looked at only when the panel opens and once the
-      // page has loaded, so a retry costs one read per opening.
+      // Once the text has been read and is UTF-8: a version of
+      // "sounds.json" that cannot be read, or is not UTF-8 yet (caught while
+      // the extension writes it), is read again at the next opening of the
+      // panel or load of the page even if its stamp has not moved, which
+      // costs at most one read per opening.
       afterDecoding,
       // Before the file is read: a version that cannot be used waits for
       // its next change. "online.json" is looked at on every tick, seven
@@ -129,7 +129,21 @@ class Controller : public std::enable_shared_from_this<Controller> {
     std::string_view call;  // the script before the file's text
     Stamping stamping;
     std::optional<double> stamp;  // of the version last pushed; nothing: never
+    // Of the version last read, whatever came of it. The heartbeat reads a
+    // version at most once, whatever its stamping.
+    std::optional<double> read;
+
+    // The page is new and has been handed nothing.
+    void forgetVersions() {
+      stamp.reset();
+      read.reset();
+    }
   };
+
+  // Whether a push may read again a version that was read before. Openings
+  // of the panel and page loads may, so a file caught half-written is tried
+  // again; the heartbeat, seven times a second, never does.
+  enum class Rereading { allowed, never };
 
   void present(platform::Point topLeft, const std::optional<std::string>& error);
   void loadPage();
@@ -139,7 +153,8 @@ class Controller : public std::enable_shared_from_this<Controller> {
   std::int64_t writeCommand(const std::string& command, const nlohmann::json& fields);
   void pollStatus();
   void pollOnline();
-  void pushIfChanged(DataFilePush& push);
+  void preloadSounds();
+  void pushIfChanged(DataFilePush& push, Rereading rereading);
   void pushData(std::string_view call);
   void releaseDataBuffers(std::uint64_t afterPush);
   void runTestCommand(const TestCommand& command);
@@ -164,9 +179,9 @@ class Controller : public std::enable_shared_from_this<Controller> {
   std::int64_t lastSeq_ = 0;
   std::optional<AwaitedCommand> awaited_;
   DataFilePush sounds_{"sounds.json", "Tallo.setData(", DataFilePush::Stamping::afterDecoding,
-                       std::nullopt};
+                       std::nullopt, std::nullopt};
   DataFilePush online_{"online.json", "Tallo.setOnline && Tallo.setOnline(",
-                       DataFilePush::Stamping::beforeReading, std::nullopt};
+                       DataFilePush::Stamping::beforeReading, std::nullopt, std::nullopt};
   JsonFileScript dataScript_;     // the buffers both pushes read into
   std::uint64_t dataPushes_ = 0;  // pushes so far, so a release knows it is the latest
   double testStamp_ = 0;          // of the last "test.json" handled

@@ -3,19 +3,31 @@
 
 void Controller::loadSoundsIfChanged() {
   if (!page_.ready) return;
-  pushIfChanged(sounds_);
+  pushIfChanged(sounds_, Rereading::allowed);
 }
 
 void Controller::pollOnline() {
   if (!page_.ready) return;
-  pushIfChanged(online_);
+  pushIfChanged(online_, Rereading::never);
+}
+
+// With --preload, a change made while the panel is hidden reaches the page
+// on the next tick, so that the next opening has nothing left to push and
+// opens at once. While the panel is on screen the data waits for the next
+// opening, or for the first tick after the panel is hidden: the list does
+// not change under the user's hands.
+void Controller::preloadSounds() {
+  if (!page_.ready || panel_->isVisible()) return;
+  pushIfChanged(sounds_, Rereading::never);
 }
 
 // The stamp is taken before the file is read: a file replaced meanwhile is
 // pushed again next time rather than missed.
-void Controller::pushIfChanged(DataFilePush& push) {
+void Controller::pushIfChanged(DataFilePush& push, Rereading rereading) {
   double stamp = data_.mtime(push.file);
   if (stamp == push.stamp) return;
+  if (rereading == Rereading::never && stamp == push.read) return;
+  push.read = stamp;
   if (push.stamping == DataFilePush::Stamping::beforeReading) push.stamp = stamp;
   auto check = dataScript_.load(data_, push.file);
   if (!check || *check == JsonTextCheck::notUtf8) return;

@@ -27,8 +27,8 @@ void Controller::didFinishNavigation() {
 // key) drops that presentation.
 void Controller::webProcessTerminated() {
   page_.ready = false;
-  sounds_.stamp.reset();
-  online_.stamp.reset();
+  sounds_.forgetVersions();
+  online_.forgetVersions();
   if (panel_->isVisible()) page_.pendingShow = true;
   auto delay = reloads_.ended(platform_.now());
   if (delay) platform_.runAfter(*delay, weakly(weak_from_this(), &Controller::reloadPage));

@@ -4,6 +4,7 @@
 void Controller::tick() {
   pollStatus();
   pollOnline();
+  if (settings_.preload) preloadSounds();
   if (settings_.testMode) testTick();
 }
 

@@ -75,5 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "--parent as a signed 32-bit decimal, else 0");
   require(settings.testMode == (std::find(args.begin(), args.end(), "--test") != args.end()),
           "--test anywhere turns test mode on");
+  require(settings.preload == (std::find(args.begin(), args.end(), "--preload") != args.end()),
+          "--preload anywhere turns preloading on");
   return 0;
 }

@@ -4,7 +4,7 @@
 # of every round go to out/bench/ (or $TALLO_OUT): FIGURE.json, the
 # summary.md table and machine.txt. docs/performance.md explains them.
 #
-#   ./scripts/bench.sh          # the full run, about a quarter of an hour
+#   ./scripts/bench.sh          # the full run, about 25 minutes
 #   ./scripts/bench.sh --quick  # one round of each, to try the script
 #
 # Run it on a machine that is otherwise as quiet as it can be: every figure
@@ -46,7 +46,7 @@ fi
 cat "$out/machine.txt"
 
 "$here/with-display.sh" "$build/bench/tallo_bench_process" "$out" "${rounds[@]}" \
-  startup idle memory push_memory latency
+  startup idle memory push_memory latency preload
 # The pushes run in the benchmark's own process, with the allocator's
 # huge pages asked for as the launcher asks for them for the helper.
 "$here/with-display.sh" env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$build/bench/tallo_bench_sounds" \

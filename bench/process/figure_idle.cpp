@@ -1,4 +1,5 @@
-// Idle cost: the helper with its page loaded and its panel hidden, the empty
+// Idle cost: the helper with its page loaded and its panel hidden, started
+// without and with --preload (one more file-time query per tick), the empty
 // 150 ms GLib timer, and the baseline with the same empty timer, running
 // side by side over the same seconds. The baseline tells how much of the
 // helper's cost any GTK + WebKitGTK program with that heartbeat pays.
@@ -39,22 +40,27 @@ class CpuUse {
 };
 
 nlohmann::json idleRound(const BenchPage& page) {
-  ScratchDir helperData, baselineData;
-  FileArrivals helperFiles(helperData.path()), baselineFiles(baselineData.path());
+  ScratchDir helperData, preloadingData, baselineData;
+  FileArrivals helperFiles(helperData.path()), preloadingFiles(preloadingData.path()),
+      baselineFiles(baselineData.path());
   auto helper = startHelper(page, helperData.path());
+  auto preloading = startHelper(page, preloadingData.path(), {"--preload"});
   auto anchor = startIdleTick();
   auto baseline = startBaseline(page, baselineData.path(), {.hidden = true, .tick = true});
   bool loaded = helperFiles.await(kHelperLoaded, kLoadTimeout) &&
+                preloadingFiles.await(kHelperLoaded, kLoadTimeout) &&
                 baselineFiles.await(kBaselineLoaded, kLoadTimeout);
   std::this_thread::sleep_for(kSettle);
 
   auto children = descendants(helper.pid());
-  CpuUse helperUse({helper.pid()}), anchorUse({anchor.pid()}), baselineUse({baseline.pid()});
+  CpuUse helperUse({helper.pid()}), preloadingUse({preloading.pid()}), anchorUse({anchor.pid()}),
+      baselineUse({baseline.pid()});
   CpuUse childrenUse(children);
   auto start = Clock::now();
   std::this_thread::sleep_for(kMeasured);
   nlohmann::json round = {{"loaded", loaded},
                           {"helper", helperUse.used()},
+                          {"helper_preload", preloadingUse.used()},
                           {"anchor", anchorUse.used()},
                           {"baseline", baselineUse.used()},
                           {"children", childrenUse.used()},
@@ -62,6 +68,7 @@ nlohmann::json idleRound(const BenchPage& page) {
   round["seconds"] = std::chrono::duration<double>(Clock::now() - start).count();
 
   stop(helper);
+  stop(preloading);
   stop(anchor);
   stop(baseline);
   return round;

@@ -10,7 +10,6 @@
 // graphics stack loaded, as a helper in use has.
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -18,13 +17,12 @@
 
 #include "bridge/json_text.h"
 #include "exchange/exchange_files.h"
+#include "process/after_effects_desktop.h"
 #include "process/figures.h"
 #include "process/file_arrival.h"
 #include "process/proc_stats.h"
 #include "process/programs.h"
 #include "sounds_file.h"
-#include "support/desktop.h"
-#include "support/x11_display.h"
 #include "tests/support/scratch_dir.h"
 
 namespace bench {
@@ -35,7 +33,6 @@ constexpr std::chrono::seconds kSettle{10};
 constexpr std::chrono::seconds kAfterPush{5};
 constexpr std::chrono::milliseconds kWindowGap{500};
 constexpr std::size_t kPushedMegabytes = 30;
-constexpr const char* kAfterEffects = "com.adobe.AfterEffects.application";
 
 nlohmann::json memoryJson(const Memory& memory) {
   return {{"pss_kib", memory.pssKib},
@@ -49,25 +46,6 @@ nlohmann::json measured(pid_t helper, pid_t baseline) {
           {"baseline", memoryJson(treeMemory(baseline))},
           {"baseline_process", memoryJson(memory(baseline))}};
 }
-
-// The user's desktop: After Effects and another application.
-struct Desktop {
-  e2e::X11Display x11;
-  e2e::XWindow afterEffects = x11.createAppWindow(kAfterEffects, getpid());
-  e2e::XWindow editor = x11.createAppWindow("org.example.Editor", getpid());
-
-  // Opens the panel with the hot key in front of After Effects, then brings
-  // the other application to the front, which hides it. Tells whether the
-  // panel was seen on screen.
-  bool openAndClosePanel(pid_t helper) {
-    bool shown = static_cast<bool>(e2e::desktop::activate(afterEffects));
-    std::this_thread::sleep_for(kWindowGap);  // the helper hears of it and takes the key
-    shown = shown && e2e::desktop::pressKeys("alt+space") && x11.awaitPanelShown(helper);
-    e2e::desktop::activate(editor);
-    x11.awaitPanelHidden(helper);
-    return shown;
-  }
-};
 
 void showAndHideBaseline(const e2e::ChildProcess& baseline) {
   baseline.signal(SIGUSR1);
@@ -86,7 +64,7 @@ void writePushedFile(const std::filesystem::path& helperData,
   std::ofstream(baselineScript, std::ios::binary) << builder.script("Tallo.setData(");
 }
 
-nlohmann::json pushRound(const BenchPage& page, Desktop& desktop, int round) {
+nlohmann::json pushRound(const BenchPage& page, AfterEffectsDesktop& desktop, int round) {
   ScratchDir helperData, baselineData;
   FileArrivals helperFiles(helperData.path()), baselineFiles(baselineData.path());
   auto script = baselineData.path() / "push.js";
@@ -118,7 +96,7 @@ nlohmann::json pushRound(const BenchPage& page, Desktop& desktop, int round) {
 
 nlohmann::json measurePushMemory(int rounds) {
   BenchPage page;
-  Desktop desktop;
+  AfterEffectsDesktop desktop;
   nlohmann::json results = nlohmann::json::array();
   for (int round = 0; round < rounds; ++round) results.push_back(pushRound(page, desktop, round));
   return results;

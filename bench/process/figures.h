@@ -12,5 +12,6 @@ nlohmann::json measureIdle(int rounds);
 nlohmann::json measureMemory(int rounds);
 nlohmann::json measurePushMemory(int rounds);
 nlohmann::json measureLatency(int rounds);
+nlohmann::json measurePreload(int rounds);
 
 }  // namespace bench

@@ -4,7 +4,7 @@
 // scripts/bench.sh runs it and tallo_bench_report sums the figures up.
 //
 //   tallo_bench_process OUT_DIR [--rounds N] FIGURE...
-//   FIGURE: startup, idle, memory, push_memory or latency
+//   FIGURE: startup, idle, memory, push_memory, latency or preload
 
 #include <chrono>
 #include <filesystem>
@@ -27,12 +27,12 @@ struct Figure {
 const std::map<std::string, Figure> kFigures{
     {"startup", {bench::measureStartup, 15}}, {"idle", {bench::measureIdle, 5}},
     {"memory", {bench::measureMemory, 3}},    {"push_memory", {bench::measurePushMemory, 3}},
-    {"latency", {bench::measureLatency, 20}},
+    {"latency", {bench::measureLatency, 20}}, {"preload", {bench::measurePreload, 6}},
 };
 
 int usage() {
   std::cerr << "usage: tallo_bench_process OUT_DIR [--rounds N] "
-               "startup|idle|memory|push_memory|latency...\n";
+               "startup|idle|memory|push_memory|latency|preload...\n";
   return 2;
 }
 

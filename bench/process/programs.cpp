@@ -12,24 +12,24 @@
 namespace bench {
 namespace {
 
-constexpr const char* kLoadHook = R"(<script>
+constexpr std::string_view kLoadHook = R"(<script>
   addEventListener("load", () => window.webkit && window.webkit.messageHandlers.zad.postMessage(
       {type: "search", rid: 0, q: "loaded", srcs: []}));
 </script>
-</body>)";
+)";
 
-std::string withLoadHook(std::string page) {
+std::string withScripts(std::string page, std::string_view more) {
   auto end = page.rfind("</body>");
   if (end == std::string::npos) throw std::runtime_error("the fixture page has no </body>");
-  return page.replace(end, std::string("</body>").size(), kLoadHook);
+  return page.insert(end, std::string(kLoadHook) + std::string(more));
 }
 
 bool chromiumInstalled() { return std::filesystem::exists("/usr/bin/chromium"); }
 
 }  // namespace
 
-BenchPage::BenchPage() {
-  e2e::writeFileWhole(file(), withLoadHook(e2e::readTextFile(TALLO_FIXTURE_PAGE)));
+BenchPage::BenchPage(std::string_view more) {
+  e2e::writeFileWhole(file(), withScripts(e2e::readTextFile(TALLO_FIXTURE_PAGE), more));
 }
 
 e2e::ChildProcess startHelper(const BenchPage& page, const std::filesystem::path& dataDir,

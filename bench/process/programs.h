@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/child_process.h"
@@ -18,10 +19,11 @@ inline constexpr const char* kBaselineLoaded = "loaded.json";
 // to the handler "zad" when the page's load event fires. The helper answers
 // it by writing "search.json", the baseline by writing its marker: both
 // programs are seen to have loaded the page the same way, from outside,
-// with nothing added to the helper.
+// with nothing added to the helper. `more` is added after that script: for
+// a figure that needs the page to tell more.
 class BenchPage {
  public:
-  BenchPage();
+  explicit BenchPage(std::string_view more = "");
   std::filesystem::path dir() const { return dir_.path(); }
   std::filesystem::path file() const { return dir_.path() / "tallo.html"; }
 

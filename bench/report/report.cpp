@@ -19,6 +19,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,6 +103,7 @@ void idleRows(const json& rounds, std::vector<Row>& rows) {
   json perTickRounds = json::array();
   for (const auto& round : rounds) {
     perTickRounds.push_back({{"helper", perTick(round, "helper")},
+                             {"helper_preload", perTick(round, "helper_preload")},
                              {"anchor", perTick(round, "anchor")},
                              {"baseline", perTick(round, "baseline")},
                              {"children", perTick(round, "children")}});
@@ -110,6 +113,9 @@ void idleRows(const json& rounds, std::vector<Row>& rows) {
   rows.push_back(paired(perTickRounds,
                         "Idle: helper CPU per tick vs GTK+WebKit baseline with empty timer (us)",
                         "/helper"_json_pointer, "/baseline"_json_pointer, "%.0f", 1, 1.1));
+  rows.push_back(paired(perTickRounds,
+                        "Idle: helper with --preload, CPU per tick vs the same baseline (us)",
+                        "/helper_preload"_json_pointer, "/baseline"_json_pointer, "%.0f", 1, 1.1));
   rows.push_back(paired(perTickRounds, "Idle: helper CPU per tick vs empty GLib timer (us)",
                         "/helper"_json_pointer, "/anchor"_json_pointer, "%.0f", 1, std::nullopt));
   rows.push_back({"Idle: the helper's WebKit processes, CPU per tick (us)",
@@ -210,6 +216,30 @@ void latencyRows(const json& figures, std::vector<Row>& rows) {
                             std::nullopt));
 }
 
+// The press of the hot key after a change against a press without one, in
+// the same helper. With --preload the goal is that the change costs nothing
+// at the press.
+void preloadRows(const json& rounds, std::vector<Row>& rows) {
+  for (const char* size : {"10", "30"}) {
+    for (auto [way, label, goal] : {std::tuple{"with", "with --preload", std::optional(1.2)},
+                                    std::tuple{"without", "without it", std::optional<double>()}}) {
+      for (auto [key, what] : {std::pair{"visible_ms", "panel visible"},
+                               std::pair{"page_ms", "page open on the data"}}) {
+        std::string base = std::string("/") + way + "/" + size;
+        rows.push_back(paired(rounds,
+                              std::string("Press after a ") + size + " MB change vs none, " + what +
+                                  ", " + label + " (ms)",
+                              json::json_pointer(base + "/changed/" + key),
+                              json::json_pointer(base + "/unchanged/" + key), "%.1f", 1, goal));
+      }
+    }
+    rows.push_back(latencyRow(
+        rounds,
+        std::string("Preload: ") + size + " MB change to the page having it, panel hidden (ms)",
+        std::string("/with/") + size + "/handed_while_hidden_ms", std::nullopt));
+  }
+}
+
 // Google Benchmark's median of one counter for one way and size.
 double soundsMedian(const json& benchmarks, const std::string& way, int megabytes,
                     const char* counter) {
@@ -292,6 +322,7 @@ int main(int argc, char** argv) {
   if (auto f = readFigures(dir / "startup.json")) startupRows(f->at("rounds"), rows);
   if (auto f = readFigures(dir / "sounds.json")) soundsRows(*f, rows);
   if (auto f = readFigures(dir / "latency.json")) latencyRows(f->at("rounds"), rows);
+  if (auto f = readFigures(dir / "preload.json")) preloadRows(f->at("rounds"), rows);
   print(rows);
   return 0;
 }

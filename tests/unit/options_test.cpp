@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -61,6 +61,12 @@ const OptionsCase kCases[] = {
        s.testMode = true;
      })},
     {{"--TEST", "-test"}, defaults()},
+    {{"--preload"}, with([](Settings& s) { s.preload = true; })},
+    {{"--data", "--preload"}, with([](Settings& s) {
+       s.dataDir = "--preload";
+       s.preload = true;
+     })},
+    {{"--preload=1", "-preload", "--Preload"}, defaults()},
 };
 
 void PrintTo(const OptionsCase& options, std::ostream* out) {
@@ -80,6 +86,7 @@ TEST_P(OptionsTest, ReadsSettingsOrFallsBackToDefaults) {
   EXPECT_EQ(settings.keyMods, expected.keyMods);
   EXPECT_EQ(settings.parentPid, expected.parentPid);
   EXPECT_EQ(settings.testMode, expected.testMode);
+  EXPECT_EQ(settings.preload, expected.preload);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, OptionsTest, testing::ValuesIn(kCases));

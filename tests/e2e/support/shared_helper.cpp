@@ -6,8 +6,8 @@ namespace e2e {
 
 std::unique_ptr<DrivenHelper> SharedHelperTest::shared_;
 
-void SharedHelperTest::SetUpTestSuite() {
-  shared_ = std::make_unique<DrivenHelper>();
+void SharedHelperTest::startShared(const std::vector<std::string>& extra) {
+  shared_ = std::make_unique<DrivenHelper>(extra);
   EXPECT_TRUE(shared_->awaitReady());
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "support/driven_helper.h"
 
@@ -14,9 +16,13 @@ namespace e2e {
 // the next. At the end the helper must stop cleanly, having printed nothing.
 class SharedHelperTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite();
+  static void SetUpTestSuite() { startShared({}); }
   static void TearDownTestSuite();
   void SetUp() override;
+
+  // For a fixture whose helper takes more options: its own SetUpTestSuite
+  // calls this with them.
+  static void startShared(const std::vector<std::string>& extra);
 
   static DrivenHelper& driven() { return *shared_; }
 
