@@ -35,4 +35,6 @@ function(tallo_export_nothing target)
   file(CONFIGURE OUTPUT ${script} CONTENT "{\n${kept}  local: *;\n};\n" @ONLY)
   target_link_options(${target} PRIVATE LINKER:--version-script=${script})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+  # For the test that checks the executable against it.
+  set_property(TARGET ${target} PROPERTY TALLO_VERSION_SCRIPT ${script})
 endfunction()
