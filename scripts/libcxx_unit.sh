@@ -4,13 +4,13 @@
 # Mac runs the core: the two standard libraries differ in behaviour, not only
 # in what they declare (a stream reading a subnormal number sets its fail bit
 # on libc++ alone). GoogleTest is compiled in that build from Debian's
-# sources. Debian ships simdjson built against libstdc++ and no source to
-# build it again, and the suite links that library as it is: libc++ keeps
-# its names in a namespace of its own (std::__1), so both standard
-# libraries sit side by side in the program, and simdjson's interface
-# passes its own types, pointers and one std::unique_ptr, a single pointer
-# in both libraries. The JSON checks thus run on the same parser as the
-# helper's; on a Mac, where Homebrew builds simdjson against Apple's
+# sources. Debian's simdjson packages hold the library built against
+# libstdc++ and no source to build again, and the suite links that library
+# as it is: libc++ keeps its names in a namespace of its own (std::__1), so
+# both standard libraries sit side by side in the program, and simdjson's
+# interface passes its own types, pointers and one std::unique_ptr, a single
+# pointer in both libraries. The JSON checks thus run on the same parser as
+# the helper's; on a Mac, where Homebrew builds simdjson against Apple's
 # libc++, the macOS workflow runs them as they ship. Arguments go to ctest.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
