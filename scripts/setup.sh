@@ -11,10 +11,11 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxrandr-dev  # the Linux back-end
   nlohmann-json3-dev libsimdjson-dev      # JSON: small objects, large data files
   libgtest-dev libbenchmark-dev           # tests and benchmarks
+  googletest                              # its sources, for the unit suite against libc++
   xvfb xauth xdotool x11-utils            # a display, keys and properties for the tests
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils  # two monitors for the tests
   clang-14 libclang-rt-14-dev             # macOS syntax check; sanitizer and fuzzing runs
-  clang-16 libc++-16-dev libc++abi-16-dev # the portable C++ against libc++ as on macOS 11
+  clang-16 libc++-16-dev libc++abi-16-dev # the portable C++ and the unit suite against libc++
   python3                                 # the smoke test of the installed helper
   nodejs                                  # the reference extension and the demonstration
   node-acorn node-typescript              # the extension kit's checks: Node 12 syntax, its types

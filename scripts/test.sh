@@ -2,8 +2,10 @@
 # Sets everything up, then runs every test: unit tests on the fake back-end,
 # the Linux back-end and the end-to-end suite on a display (Xvfb if none);
 # then the unit and end-to-end suites again in a build with AddressSanitizer
-# and UndefinedBehaviorSanitizer (scripts/sanitize.sh), and each fuzz target
-# for 30 s (scripts/fuzz.sh). Arguments go to the first ctest run.
+# and UndefinedBehaviorSanitizer (scripts/sanitize.sh), the unit suite again
+# against LLVM's libc++, standing in for Apple's (scripts/libcxx_unit.sh),
+# and each fuzz target for 30 s (scripts/fuzz.sh). Arguments go to the first
+# ctest run.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/setup.sh"
@@ -12,5 +14,6 @@ status=0
 (cd "$build" && "$here/with-display.sh" ctest --output-on-failure --timeout 300 -j1 "$@") \
   || status=$?
 "$here/sanitize.sh" || status=$?
+"$here/libcxx_unit.sh" || status=$?
 "$here/fuzz.sh" || status=$?
 exit $status

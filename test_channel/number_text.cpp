@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -25,12 +26,18 @@ std::string formatted(double magnitude, std::ios_base::fmtflags format, int prec
   return out.str();
 }
 
+// The value read decides; the stream's fail bit counts only from the normal
+// range up. There libstdc++ reads a number beyond the largest double as that
+// double and sets the bit, its only sign of the overflow. Below, libc++ sets
+// the bit whenever strtod reports a range error, as it does for a subnormal
+// result, yet keeps the value read, exact or not.
 bool readsBackAs(const std::string& text, double magnitude) {
   std::istringstream in(text);
   in.imbue(std::locale::classic());
   double read = 0;
   in >> read;
-  return !in.fail() && read == magnitude;
+  if (read != magnitude) return false;
+  return !in.fail() || magnitude < std::numeric_limits<double>::min();
 }
 
 // Splits the classic scientific form "d.ddde+XX" into digits and exponent.

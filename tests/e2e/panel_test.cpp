@@ -43,7 +43,10 @@ class Panel : public SharedHelperTest {
     ASSERT_EQ(x11.screenWidth(), 1440) << "run under scripts/with-display.sh";
     ASSERT_EQ(x11.screenHeight(), 900) << "run under scripts/with-display.sh";
   }
-  void TearDown() override { EXPECT_TRUE(desktop::forgetActiveWindow()); }
+  void TearDown() override {
+    EXPECT_TRUE(desktop::forgetActiveWindow());
+    SharedHelperTest::TearDown();
+  }
 
   pid_t pid() { return driven().run.helper.pid(); }
   std::optional<PanelState> shownWithKeyboard(double x, double y) {

@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{1152921504606846976.0, "1152921504606846976"},
         NumberCase{std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
         NumberCase{std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
+        // Subnormal: libc++'s streams report a failure when they read one.
+        NumberCase{1e-310, "1e-310"}, NumberCase{-2.5e-320, "-2.5e-320"},
         NumberCase{std::numeric_limits<double>::denorm_min(), "5e-324"}));
 
 TEST(NumberText, KeepsTheSignOfNegativeZero) { EXPECT_EQ(numberText(-0.0), "-0"); }

@@ -110,10 +110,12 @@ void ChildProcess::signal(int sig) const {
 }
 
 std::optional<ExitStatus> ChildProcess::waitExit(std::chrono::milliseconds timeout) {
-  if (!exit_) {
-    waitUntil([this] { return (exit_ = reap(pid_)).has_value(); }, timeout,
-              std::chrono::milliseconds(5));
-  }
+  waitUntil([this] { return ended().has_value(); }, timeout, std::chrono::milliseconds(5));
+  return exit_;
+}
+
+std::optional<ExitStatus> ChildProcess::ended() {
+  if (!exit_) exit_ = reap(pid_);
   return exit_;
 }
 

@@ -51,6 +51,9 @@ class ChildProcess {
   // How the process ended, once it has; nothing if it still runs when the
   // timeout has passed. A zero timeout only looks.
   std::optional<ExitStatus> waitExit(std::chrono::milliseconds timeout);
+  // How the process ended, if it has: a look that never waits, so that a
+  // wait's own give-up condition can ask it.
+  std::optional<ExitStatus> ended();
 
   std::string stdoutText() const;
   std::string stderrText() const;
