@@ -28,7 +28,9 @@ void SharedHelperTest::SetUp() {
 }
 
 void SharedHelperTest::TearDown() {
-  if (ranAtStart_) EXPECT_TRUE(watch_->stillRuns());
+  if (ranAtStart_) {
+    EXPECT_TRUE(watch_->stillRuns());
+  }
 }
 
 }  // namespace e2e
