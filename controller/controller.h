@@ -54,7 +54,6 @@ class Controller : public std::enable_shared_from_this<Controller> {
   ControllerState state() const;
 
   // Hot key and the front application (hot_key.cpp).
-  bool isAE(const std::optional<platform::RunningApp>& app) const;
   void updateHotKey(const std::optional<platform::RunningApp>& front);
   void appChanged(const std::optional<platform::RunningApp>& activated);
   void toggle();
