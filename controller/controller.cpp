@@ -5,6 +5,7 @@
 
 namespace {
 
+// The name the extension's page posts its messages to: fixed by that page.
 constexpr const char* kMessageHandler = "zad";
 constexpr double kTickSeconds = 0.15;
 constexpr double kWatchdogSeconds = 2.0;
