@@ -203,21 +203,27 @@ TEST_F(PresentationTest, LoadWithoutADeferredShowOpensNothing) {
   EXPECT_FALSE(fake.panel().isVisible());
 }
 
-TEST_F(PresentationTest, PlaceKeepsTheTopEdgeWithoutBoundsOrShadow) {
+// A panel dragged off every screen stays there while the page resizes it.
+TEST_F(PresentationTest, ResizingKeepsTheTopEdgeEvenOffScreen) {
   startLoaded();
   fake.webView().postMessage(R"({"type":"height","h":300})");
   dragCornerTo({-300, 2000});
   ASSERT_EQ(state().topLeft, (Point{-300, 2000}));
   mark();
-  controller->place();
-  EXPECT_EQ(logSinceMark(), (Log{"setFrame -300,1700 460x300"}));
+  fake.webView().postMessage(R"({"type":"height","h":250})");
+  EXPECT_EQ(countOf(logSinceMark(), "setFrame -300,1750 460x250"), 1u);
+  EXPECT_EQ(countStartingWith(logSinceMark(), "setFrame"), 1u);
 }
 
-TEST_F(PresentationTest, ReopeningAtTheCornerBringsADraggedPanelBack) {
+TEST_F(PresentationTest, AFailedAddReopensADraggedPanelBackOnItsScreen) {
   startLoaded();
   controller->show({100, 500}, std::nullopt);
   dragCornerTo({-300, 2000});
-  controller->reopen(std::nullopt);
+  fake.webView().postMessage(R"({"type":"add","id":"s1"})");
+  ASSERT_TRUE(awaitedSeq());
+  writeText(dataFile("status.json"), nlohmann::json{{"seq", *awaitedSeq()}, {"ok", false}}.dump());
+  controller->tick();
+  EXPECT_TRUE(fake.panel().isVisible());
   EXPECT_EQ(state().topLeft, (Point{8, 867}));
 }
 
