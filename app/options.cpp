@@ -25,8 +25,8 @@ std::optional<SignedDigits> splitSign(std::string_view text) {
     result.negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty() || !std::all_of(text.begin(), text.end(),
-                                   [](char c) { return c >= '0' && c <= '9'; })) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   result.digits = text;
@@ -82,9 +82,10 @@ Settings readSettings(const std::vector<std::string>& args, const DefaultDirecto
   settings.extDir = ext ? *ext : defaults.current();
   auto data = arg(args, "--data");
   settings.dataDir = data ? *data : defaults.temporary();
-  settings.keyCode = numberOption<std::uint32_t>(args, "--key", 49, parseUnsigned);
-  settings.keyMods = numberOption<std::uint32_t>(args, "--mods", 2048, parseUnsigned);
-  settings.parentPid = numberOption<std::int32_t>(args, "--parent", 0, parseSigned);
+  // A missing or unreadable number keeps the default of Settings.
+  settings.keyCode = numberOption(args, "--key", settings.keyCode, parseUnsigned);
+  settings.keyMods = numberOption(args, "--mods", settings.keyMods, parseUnsigned);
+  settings.parentPid = numberOption(args, "--parent", settings.parentPid, parseSigned);
   settings.testMode = std::find(args.begin(), args.end(), "--test") != args.end();
   return settings;
 }
