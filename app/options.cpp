@@ -41,8 +41,8 @@ std::optional<T> parseDigits(std::string_view digits) {
   return value;
 }
 
-}  // namespace
-
+// Decimal integers with an optional sign and nothing else; nothing when the
+// text is not one or does not fit.
 std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
   auto split = splitSign(text);
   if (!split) return std::nullopt;
@@ -63,8 +63,6 @@ std::optional<std::int32_t> parseSigned(std::string_view text) {
   if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
-
-namespace {
 
 template <typename T>
 T numberOption(const std::vector<std::string>& args, std::string_view name, T fallback,
