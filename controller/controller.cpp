@@ -1,6 +1,6 @@
 #include "controller/controller.h"
 
-#include "controller/watchdog.h"
+#include "app/watchdog.h"
 #include "controller/weakly.h"
 
 namespace {
