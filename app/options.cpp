@@ -41,8 +41,8 @@ std::optional<T> parseDigits(std::string_view digits) {
   return value;
 }
 
-}  // namespace
-
+// Decimal integers with an optional sign and nothing else; nothing when the
+// text is not one or does not fit.
 std::optional<std::uint32_t> parseUnsigned(std::string_view text) {
   auto split = splitSign(text);
   if (!split) return std::nullopt;
@@ -63,8 +63,6 @@ std::optional<std::int32_t> parseSigned(std::string_view text) {
   if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
-
-namespace {
 
 template <typename T>
 T numberOption(const std::vector<std::string>& args, std::string_view name, T fallback,
@@ -87,9 +85,10 @@ Settings readSettings(const std::vector<std::string>& args, const DefaultDirecto
   settings.extDir = ext ? *ext : defaults.current();
   auto data = arg(args, "--data");
   settings.dataDir = data ? *data : defaults.temporary();
-  settings.keyCode = numberOption<std::uint32_t>(args, "--key", 49, parseUnsigned);
-  settings.keyMods = numberOption<std::uint32_t>(args, "--mods", 2048, parseUnsigned);
-  settings.parentPid = numberOption<std::int32_t>(args, "--parent", 0, parseSigned);
+  // A missing or unreadable number keeps the default of Settings.
+  settings.keyCode = numberOption(args, "--key", settings.keyCode, parseUnsigned);
+  settings.keyMods = numberOption(args, "--mods", settings.keyMods, parseUnsigned);
+  settings.parentPid = numberOption(args, "--parent", settings.parentPid, parseSigned);
   settings.testMode = flag(args, "--test");
   settings.preload = flag(args, "--preload");
   return settings;

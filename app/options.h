@@ -23,11 +23,6 @@ struct Settings {
 // path included in the search.
 std::optional<std::string> arg(const std::vector<std::string>& args, std::string_view name);
 
-// Decimal integers with an optional sign and nothing else; nothing when the
-// text is not one or does not fit.
-std::optional<std::uint32_t> parseUnsigned(std::string_view text);
-std::optional<std::int32_t> parseSigned(std::string_view text);
-
 // The directories are asked for only when their option gives no value.
 struct DefaultDirectories {
   std::function<std::string()> current;

@@ -28,15 +28,6 @@ JsonTextCheck checkWith(simdjson::dom::parser& parser, const std::string& text) 
   return JsonTextCheck::notJson;
 }
 
-}  // namespace
-
-JsonTextCheck checkJsonText(const std::string& text) {
-  simdjson::dom::parser parser;
-  return checkWith(parser, text);
-}
-
-namespace {
-
 // Length of the UTF-8 sequence a lead byte opens (valid input assumed).
 size_t sequenceLength(unsigned char lead) {
   if (lead >= 0xF0) return 4;

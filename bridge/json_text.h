@@ -15,14 +15,11 @@ class parser;
 // How a data file's text fares as one JSON value.
 enum class JsonTextCheck { valid, notUtf8, notJson };
 
-// Checks that `text` is UTF-8 holding exactly one JSON value, white space
-// around it allowed.
-JsonTextCheck checkJsonText(const std::string& text);
-
 // The script `prefix` + jsonText + ")". Every non-ASCII character of the
 // text is written as a \u escape: the page receives the same value, and
 // WebKit takes an ASCII script several times faster. `jsonText` must have
-// passed checkJsonText, so non-ASCII characters appear only inside strings.
+// been found valid by JsonFileScript::load, so non-ASCII characters appear
+// only inside strings.
 void appendCallScript(std::string& script, std::string_view prefix, std::string_view jsonText);
 
 // Turns a data file that holds one JSON value into a call into the page.
@@ -38,7 +35,9 @@ class JsonFileScript {
   JsonFileScript();
   ~JsonFileScript();
 
-  // How the file's text fares; nothing when the file cannot be read.
+  // How the file's text fares: valid when it is UTF-8 holding exactly one
+  // JSON value, white space around it allowed; nothing when the file cannot
+  // be read.
   std::optional<JsonTextCheck> load(const DataDir& data, std::string_view name);
   // prefix + the file's text + ")", once load() has found it valid.
   const std::string& script(std::string_view prefix);

@@ -1,10 +1,11 @@
 #include "controller/controller.h"
 
-#include "controller/watchdog.h"
+#include "app/watchdog.h"
 #include "controller/weakly.h"
 
 namespace {
 
+// The name the extension's page posts its messages to: fixed by that page.
 constexpr const char* kMessageHandler = "zad";
 constexpr double kTickSeconds = 0.15;
 constexpr double kWatchdogSeconds = 2.0;

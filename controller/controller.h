@@ -53,37 +53,36 @@ class Controller : public std::enable_shared_from_this<Controller> {
 
   ControllerState state() const;
 
-  // Hot key and the front application (hot_key.cpp).
-  bool isAE(const std::optional<platform::RunningApp>& app) const;
-  void updateHotKey(const std::optional<platform::RunningApp>& front);
-  void appChanged(const std::optional<platform::RunningApp>& activated);
-  void toggle();
-
-  // The panel on screen (presentation.cpp).
+  // What the platform's callbacks and the page reach, open to tests and fuzz
+  // targets too. The panel on screen (presentation.cpp).
   void show(platform::Point at, const std::optional<std::string>& error);
-  // Shows the panel where it last stood, kept on its screen.
-  void reopen(const std::optional<std::string>& error);
-  void place();
   void hide();
-  void windowDidResignKey();
-
-  // Dragging (drag.cpp).
-  void startDrag();
-  void stopDrag();
-
-  // The page: its messages (page_messages.cpp), the data pushed into it
-  // (data_pushes.cpp) and its load (page_load.cpp).
+  // The page's messages (page_messages.cpp) and the sound data pushed into
+  // it (data_pushes.cpp).
   void didReceiveScriptMessage(const std::string& bodyJson);
   void loadSoundsIfChanged();
-  void didFinishNavigation();
-  void webProcessTerminated();
-
+  void startDrag();  // drag.cpp
   // The 0.15 s heartbeat (status_poll.cpp) and, in test mode, the test
   // command channel (test_channel.cpp).
   void tick();
   void testTick();
 
  private:
+  // The platform's callbacks: the front application (hot_key.cpp), the
+  // panel losing key status (presentation.cpp), the page's load and the end
+  // of its process (page_load.cpp).
+  void appChanged(const std::optional<platform::RunningApp>& activated);
+  void windowDidResignKey();
+  void didFinishNavigation();
+  void webProcessTerminated();
+
+  void updateHotKey(const std::optional<platform::RunningApp>& front);
+  void toggle();
+  // Shows the panel where it last stood, kept on its screen.
+  void reopen(const std::optional<std::string>& error);
+  void place();
+  void stopDrag();
+
   // Where the panel stands. Every frame it is given hangs from `topLeft`,
   // so the top edge stays put when the height changes.
   struct Geometry {

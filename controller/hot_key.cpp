@@ -4,15 +4,16 @@ namespace {
 
 constexpr std::string_view kAfterEffectsPrefix = "com.adobe.AfterEffects";
 
-}  // namespace
-
-bool Controller::isAE(const std::optional<platform::RunningApp>& app) const {
+// Whether `app` is the host application the panel serves (any version).
+bool isHostApplication(const std::optional<platform::RunningApp>& app) {
   return app && app->bundleId && app->bundleId->starts_with(kAfterEffectsPrefix);
 }
 
+}  // namespace
+
 void Controller::updateHotKey(const std::optional<platform::RunningApp>& front) {
   bool ownProcess = front && front->pid == platform_.processId();
-  bool wanted = isAE(front) || ownProcess || settings_.testMode;
+  bool wanted = isHostApplication(front) || ownProcess || settings_.testMode;
   if (wanted && !hotKey_) {
     hotKey_ = platform_.registerHotKey(settings_.keyCode, settings_.keyMods);
   } else if (!wanted && hotKey_) {
@@ -23,7 +24,7 @@ void Controller::updateHotKey(const std::optional<platform::RunningApp>& front) 
 
 void Controller::appChanged(const std::optional<platform::RunningApp>& activated) {
   updateHotKey(activated);
-  if (isAE(activated)) return;
+  if (isHostApplication(activated)) return;
   if (activated && activated->pid == platform_.processId()) return;
   hide();
 }

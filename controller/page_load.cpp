@@ -18,13 +18,9 @@ void Controller::didFinishNavigation() {
   reopen(std::exchange(page_.pendingError, std::nullopt));
 }
 
-// The page went with its process, and with it everything handed to it: a new
-// page is loaded and gets the sound data and the online state again, as the
-// first one did. A panel on screen stays where it is and is presented again
-// once the page is back, as a browser reloads a tab whose page crashed: the
-// user sees it blank for the moment of the reload instead of watching it
-// vanish for no reason they can tell; hiding it (a click elsewhere, the hot
-// key) drops that presentation.
+// The page and all it was handed went with its process: a new one is loaded
+// and given the data again. A panel on screen stays, blank for a moment as a
+// crashed browser tab is, rather than vanish for no reason the user can tell.
 void Controller::webProcessTerminated() {
   page_.ready = false;
   sounds_.forgetVersions();

@@ -84,12 +84,9 @@ void requirePushedOnlyWhenValid(const std::string& text, bool valid, const std::
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const JsonTextCheck check = checkJsonText(text);
-  std::string padded = text;
-  padded.reserve(text.size() + 64);
-  require(checkJsonText(padded) == check, "a padded buffer is checked alike");
-
-  const bool valid = check == JsonTextCheck::valid;
+  writeScratchFile("data.json", text);
+  static JsonFileScript script;
+  const bool valid = script.load(DataDir(scratchDir()), "data.json") == JsonTextCheck::valid;
   if (!valid && nlohmannAccepts(text))
     reportDisagreement("nlohmann accepts, the check refuses", text);
   requirePushedOnlyWhenValid(text, valid, "sounds.json", "Tallo.setData(");

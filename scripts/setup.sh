@@ -5,6 +5,11 @@ set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TALLO_BUILD_DIR:-$repo/build}"
+# A script started by one that has set up already (test.sh marks the scripts
+# it runs so) finds everything in place: set-up runs once per command.
+if [[ ${TALLO_SET_UP:-} == "$build" ]]; then
+  return 0 2>/dev/null || exit 0
+fi
 
 packages=(
   cmake g++ make pkg-config               # the tool chain

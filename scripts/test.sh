@@ -9,6 +9,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/setup.sh"
+export TALLO_SET_UP="$build"  # sanitize.sh and fuzz.sh need not set up again
 
 status=0
 (cd "$build" && "$here/with-display.sh" ctest --output-on-failure --timeout 300 -j1 "$@") \

@@ -1,6 +1,6 @@
 #include "test_channel/test_command.h"
 
-#include "test_channel/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

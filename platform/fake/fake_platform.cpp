@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "test_channel/number_text.h"
+#include "text/number_text.h"
 
 namespace platform::fake {
 

@@ -66,7 +66,8 @@ GdkWindow* rootGdkWindow() { return gdk_get_default_root_window(); }
 
 }  // namespace
 
-HotKeys::HotKeys(std::shared_ptr<PendingUserTime> pressTime) : pressTime_(std::move(pressTime)) {
+HotKeys::HotKeys(std::shared_ptr<linux_user_time::PendingUserTime> pressTime)
+    : pressTime_(std::move(pressTime)) {
   gdk_window_add_filter(rootGdkWindow(), filter, this);
 }
 

@@ -18,7 +18,7 @@ namespace platform::linux_hot_key {
 
 class HotKeys {
  public:
-  explicit HotKeys(std::shared_ptr<PendingUserTime> pressTime);
+  explicit HotKeys(std::shared_ptr<linux_user_time::PendingUserTime> pressTime);
   ~HotKeys();
   HotKeys(const HotKeys&) = delete;
   HotKeys& operator=(const HotKeys&) = delete;
@@ -38,7 +38,7 @@ class HotKeys {
   bool isGrabbedPress(const XKeyEvent& press) const;
   void pressed(const XKeyEvent& press);
 
-  std::shared_ptr<PendingUserTime> pressTime_;
+  std::shared_ptr<linux_user_time::PendingUserTime> pressTime_;
   std::function<void()> handler_;
   std::map<HotKeyId, Grab> grabs_;
   HotKeyId nextId_ = 1;

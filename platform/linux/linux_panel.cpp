@@ -27,8 +27,8 @@ Window parentOf(Window window) {
 
 }  // namespace
 
-LinuxPanel::LinuxPanel(Size contentSize, PanelEvents events,
-                       std::shared_ptr<PendingUserTime> pressTime)
+Panel::Panel(Size contentSize, PanelEvents events,
+             std::shared_ptr<linux_user_time::PendingUserTime> pressTime)
     : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       events_(std::move(events)),
       pressTime_(std::move(pressTime)) {
@@ -41,7 +41,7 @@ LinuxPanel::LinuxPanel(Size contentSize, PanelEvents events,
       [this](bool focusIn) { focusChanged(focusIn); });
 }
 
-LinuxPanel::~LinuxPanel() {
+Panel::~Panel() {
   focusWatch_.reset();
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
@@ -50,7 +50,7 @@ LinuxPanel::~LinuxPanel() {
 // A toplevel rather than a popup (override-redirect): window managers keep a
 // popup out of their focus, keep-above and workspace handling, and openbox
 // then clears _NET_ACTIVE_WINDOW. The utility hint is one they all focus.
-void LinuxPanel::configureWindow() {
+void Panel::configureWindow() {
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_set_decorated(window, FALSE);
   gtk_window_set_resizable(window, FALSE);
@@ -65,13 +65,13 @@ void LinuxPanel::configureWindow() {
   gtk_widget_set_app_paintable(window_, TRUE);
 }
 
-void LinuxPanel::connectSignals() {
+void Panel::connectSignals() {
   g_signal_connect(window_, "draw", G_CALLBACK(onDraw), this);
   g_signal_connect(window_, "size-allocate", G_CALLBACK(onSizeAllocate), this);
   g_signal_connect(window_, "map-event", G_CALLBACK(onMapEvent), this);
 }
 
-void LinuxPanel::setFrame(Rect frame) {
+void Panel::setFrame(Rect frame) {
   frame_ = frame;
   int width = pixels(frame.size.width), height = pixels(frame.size.height);
   gtk_widget_set_size_request(window_, width, height);
@@ -79,7 +79,7 @@ void LinuxPanel::setFrame(Rect frame) {
   moveTo(frame);
 }
 
-void LinuxPanel::setFrameOrigin(Point origin) {
+void Panel::setFrameOrigin(Point origin) {
   frame_.origin = origin;
   moveTo(frame_);
 }
@@ -92,7 +92,7 @@ void LinuxPanel::setFrameOrigin(Point origin) {
 // here in every state. GTK's own request, when it sends one, names the same
 // place, and the position hint it sets with it keeps window managers from
 // placing the window themselves.
-void LinuxPanel::moveTo(Rect frame) {
+void Panel::moveTo(Rect frame) {
   Rect x11 = linux_coordinates::convert(frame, linux_screens::primaryX11(),
                                         linux_coordinates::Toward::x11);
   int x = pixels(x11.origin.x), y = pixels(x11.origin.y);
@@ -101,13 +101,13 @@ void LinuxPanel::moveTo(Rect frame) {
     gdk_window_move(gtk_widget_get_window(window_), x, y);
 }
 
-bool LinuxPanel::isVisible() const { return gtk_widget_get_visible(window_); }
+bool Panel::isVisible() const { return gtk_widget_get_visible(window_); }
 
-bool LinuxPanel::isKey() const { return hadFocus_ && holdsXFocus(); }
+bool Panel::isKey() const { return hadFocus_ && holdsXFocus(); }
 
 // The X keyboard focus is on the panel or on a window inside it: under a
 // window manager GDK keeps the focus on a hidden child of the toplevel.
-bool LinuxPanel::holdsXFocus() const {
+bool Panel::holdsXFocus() const {
   GdkWindow* gdkWindow = gtk_widget_get_window(window_);
   if (!gdkWindow) return false;
   Window panel = GDK_WINDOW_XID(gdkWindow);
@@ -121,27 +121,27 @@ bool LinuxPanel::holdsXFocus() const {
   return false;
 }
 
-void LinuxPanel::orderFrontRegardless() {
+void Panel::orderFrontRegardless() {
   gtk_widget_show_all(window_);
   gdk_window_raise(gtk_widget_get_window(window_));
 }
 
 // Window managers with focus-stealing prevention (mutter, KWin) want the time
 // of the user's input; the hot-key press is that input when there was one.
-void LinuxPanel::makeKey() {
+void Panel::makeKey() {
   std::optional<std::uint32_t> pressTime = pressTime_->take();
   focusRequestTime_ =
       pressTime ? *pressTime : gdk_x11_get_server_time(gtk_widget_get_window(window_));
   gtk_window_present_with_time(GTK_WINDOW(window_), *focusRequestTime_);
 }
 
-void LinuxPanel::makeWebViewFirstResponder() {
+void Panel::makeWebViewFirstResponder() {
   if (GtkWidget* content = gtk_bin_get_child(GTK_BIN(window_))) gtk_widget_grab_focus(content);
 }
 
 // A press that hid the panel is spent: once the user has focused something
 // else, a focus request with that older time would be refused.
-void LinuxPanel::orderOut() {
+void Panel::orderOut() {
   pressTime_->take();
   focusRequestTime_.reset();
   gtk_widget_hide(window_);
@@ -149,15 +149,15 @@ void LinuxPanel::orderOut() {
 
 // X has no window-server shadow to recompute; the shape is what follows the
 // window's outline.
-void LinuxPanel::invalidateShadow() { refreshShape(); }
+void Panel::invalidateShadow() { refreshShape(); }
 
-void LinuxPanel::refreshShape() {
+void Panel::refreshShape() {
   linux_panel_shape::updateShape(window_, gtk_widget_get_allocated_width(window_),
                                  gtk_widget_get_allocated_height(window_));
 }
 
 // A loss is checked against the server: the focus may already be back.
-void LinuxPanel::focusChanged(bool focusIn) {
+void Panel::focusChanged(bool focusIn) {
   if (focusIn) {
     hadFocus_ = true;
     focusRequestTime_.reset();
@@ -168,19 +168,19 @@ void LinuxPanel::focusChanged(bool focusIn) {
   if (events_.didResignKey) events_.didResignKey();
 }
 
-gboolean LinuxPanel::onDraw(GtkWidget*, cairo_t* cr, gpointer) {
+gboolean Panel::onDraw(GtkWidget*, cairo_t* cr, gpointer) {
   linux_panel_shape::clearToTransparent(cr);
   return FALSE;
 }
 
-void LinuxPanel::onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self) {
-  static_cast<LinuxPanel*>(self)->refreshShape();
+void Panel::onSizeAllocate(GtkWidget*, GdkRectangle*, gpointer self) {
+  static_cast<Panel*>(self)->refreshShape();
 }
 
 // Presenting a window that is not mapped yet only maps it; with no window
 // manager nothing else gives it the focus, so it is asked for again here.
-gboolean LinuxPanel::onMapEvent(GtkWidget*, GdkEvent*, gpointer self) {
-  auto* panel = static_cast<LinuxPanel*>(self);
+gboolean Panel::onMapEvent(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* panel = static_cast<Panel*>(self);
   if (panel->focusRequestTime_ && !panel->holdsXFocus())
     gtk_window_present_with_time(GTK_WINDOW(panel->window_), *panel->focusRequestTime_);
   return FALSE;

@@ -16,12 +16,13 @@
 
 namespace platform::linux_panel {
 
-class LinuxPanel : public Panel {
+class Panel : public platform::Panel {
  public:
-  LinuxPanel(Size contentSize, PanelEvents events, std::shared_ptr<PendingUserTime> pressTime);
-  ~LinuxPanel() override;
-  LinuxPanel(const LinuxPanel&) = delete;
-  LinuxPanel& operator=(const LinuxPanel&) = delete;
+  Panel(Size contentSize, PanelEvents events,
+        std::shared_ptr<linux_user_time::PendingUserTime> pressTime);
+  ~Panel() override;
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
 
   GtkWindow* window() const { return GTK_WINDOW(window_); }
 
@@ -50,7 +51,7 @@ class LinuxPanel : public Panel {
 
   GtkWidget* window_;
   PanelEvents events_;
-  std::shared_ptr<PendingUserTime> pressTime_;
+  std::shared_ptr<linux_user_time::PendingUserTime> pressTime_;
   Rect frame_;
   std::optional<std::uint32_t> focusRequestTime_;  // from makeKey until the focus arrives
   bool hadFocus_ = false;

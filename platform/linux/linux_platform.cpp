@@ -26,7 +26,8 @@ namespace {
 
 class LinuxPlatform : public Platform {
  public:
-  LinuxPlatform() : pressTime_(std::make_shared<PendingUserTime>()), hotKeys_(pressTime_) {}
+  LinuxPlatform()
+      : pressTime_(std::make_shared<linux_user_time::PendingUserTime>()), hotKeys_(pressTime_) {}
 
   // The panel's hints already keep it out of task bars, pagers and the
   // window switcher; there is no application-wide policy to set on X11.
@@ -34,13 +35,13 @@ class LinuxPlatform : public Platform {
   void run() override { gtk_main(); }
 
   std::unique_ptr<Panel> createPanel(Size contentSize, PanelEvents events) override {
-    return std::make_unique<linux_panel::LinuxPanel>(contentSize, std::move(events), pressTime_);
+    return std::make_unique<linux_panel::Panel>(contentSize, std::move(events), pressTime_);
   }
   // Every panel is one this back-end made.
   std::unique_ptr<WebView> createWebView(Panel& panel, const WebViewConfig& config,
                                          WebViewEvents events) override {
-    GtkWindow* window = static_cast<linux_panel::LinuxPanel&>(panel).window();
-    return std::make_unique<linux_web_view::LinuxWebView>(window, config, std::move(events));
+    GtkWindow* window = static_cast<linux_panel::Panel&>(panel).window();
+    return std::make_unique<linux_web_view::WebView>(window, config, std::move(events));
   }
 
   std::vector<Screen> screens() const override { return linux_screens::screens(); }
@@ -95,7 +96,7 @@ class LinuxPlatform : public Platform {
 
  private:
   posix::LaunchingParent launchingParent_;
-  std::shared_ptr<PendingUserTime> pressTime_;
+  std::shared_ptr<linux_user_time::PendingUserTime> pressTime_;
   linux_hot_key::HotKeys hotKeys_;
   linux_workspace::Workspace workspace_;
   linux_mouse::LocalMonitors mouseMonitors_;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-namespace platform {
+namespace platform::linux_user_time {
 
 class PendingUserTime {
  public:
@@ -19,4 +19,4 @@ class PendingUserTime {
   std::optional<std::uint32_t> time_;
 };
 
-}  // namespace platform
+}  // namespace platform::linux_user_time

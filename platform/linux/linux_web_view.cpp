@@ -52,7 +52,7 @@ void snapshotFinished(GObject* view, GAsyncResult* result, gpointer request) {
 
 }  // namespace
 
-LinuxWebView::LinuxWebView(GtkWindow* panel, const WebViewConfig& config, WebViewEvents events)
+WebView::WebView(GtkWindow* panel, const WebViewConfig& config, WebViewEvents events)
     : events_(std::move(events)),
       contentManager_(webkit_user_content_manager_new()),
       cancellable_(g_cancellable_new()) {
@@ -67,7 +67,7 @@ LinuxWebView::LinuxWebView(GtkWindow* panel, const WebViewConfig& config, WebVie
   gtk_widget_show(GTK_WIDGET(view_));
 }
 
-LinuxWebView::~LinuxWebView() {
+WebView::~WebView() {
   g_cancellable_cancel(cancellable_);
   g_signal_handlers_disconnect_by_data(contentManager_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
@@ -79,7 +79,7 @@ LinuxWebView::~LinuxWebView() {
 
 // The handler's signal is connected before the name is registered, so that no
 // message posted in between is lost.
-void LinuxWebView::createView(const WebViewConfig& config) {
+void WebView::createView(const WebViewConfig& config) {
   std::string signal = "script-message-received::" + config.messageHandler;
   g_signal_connect(contentManager_, signal.c_str(), G_CALLBACK(onScriptMessage), this);
   webkit_user_content_manager_register_script_message_handler(contentManager_,
@@ -94,7 +94,7 @@ void LinuxWebView::createView(const WebViewConfig& config) {
   g_object_unref(policies);
 }
 
-void LinuxWebView::configureSettings(bool inspectable) {
+void WebView::configureSettings(bool inspectable) {
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
   webkit_settings_set_allow_universal_access_from_file_urls(settings, TRUE);
@@ -103,7 +103,7 @@ void LinuxWebView::configureSettings(bool inspectable) {
 }
 
 // A file that does not exist simply never finishes loading.
-void LinuxWebView::loadFile(const std::string& path) {
+void WebView::loadFile(const std::string& path) {
   char* absolute = g_canonicalize_filename(path.c_str(), nullptr);
   char* uri = g_filename_to_uri(absolute, nullptr, nullptr);
   if (uri) webkit_web_view_load_uri(view_, uri);
@@ -113,26 +113,26 @@ void LinuxWebView::loadFile(const std::string& path) {
 
 // The length is passed so that WebKit need not measure scripts of many
 // megabytes again.
-void LinuxWebView::evaluate(const std::string& script) {
+void WebView::evaluate(const std::string& script) {
   webkit_web_view_evaluate_javascript(view_, script.data(), gssize(script.size()), nullptr, nullptr,
                                       nullptr, nullptr, nullptr);
 }
 
-void LinuxWebView::evaluate(const std::string& script, std::function<void(EvalResult)> done) {
+void WebView::evaluate(const std::string& script, std::function<void(EvalResult)> done) {
   webkit_web_view_evaluate_javascript(view_, script.data(), gssize(script.size()), nullptr, nullptr,
                                       cancellable_, evaluationFinished,
                                       new EvalDone(std::move(done)));
 }
 
-void LinuxWebView::snapshotPng(std::function<void(std::optional<Png>)> done) {
+void WebView::snapshotPng(std::function<void(std::optional<Png>)> done) {
   webkit_web_view_get_snapshot(view_, WEBKIT_SNAPSHOT_REGION_VISIBLE,
                                WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND, cancellable_,
                                snapshotFinished, new SnapshotDone(std::move(done)));
 }
 
-void LinuxWebView::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,
-                                   gpointer self) {
-  auto* webView = static_cast<LinuxWebView*>(self);
+void WebView::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,
+                              gpointer self) {
+  auto* webView = static_cast<WebView*>(self);
   std::string body =
       linux_script_result::messageBodyJson(webkit_javascript_result_get_js_value(message));
   if (webView->events_.scriptMessage) webView->events_.scriptMessage(body);
@@ -140,8 +140,8 @@ void LinuxWebView::onScriptMessage(WebKitUserContentManager*, WebKitJavascriptRe
 
 // A failed load is followed by WEBKIT_LOAD_FINISHED too; only a load that
 // succeeded counts as a finished navigation.
-void LinuxWebView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  auto* webView = static_cast<LinuxWebView*>(self);
+void WebView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* webView = static_cast<WebView*>(self);
   if (event == WEBKIT_LOAD_STARTED) webView->loadFailed_ = false;
   if (event != WEBKIT_LOAD_FINISHED || webView->loadFailed_) return;
   if (webView->events_.didFinishNavigation) webView->events_.didFinishNavigation();
@@ -149,17 +149,16 @@ void LinuxWebView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer
 
 // Handled here, so WebKit does not load its error page in place of ours:
 // that page would load successfully and pass for the page we asked for.
-gboolean LinuxWebView::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*,
-                                    gpointer self) {
-  static_cast<LinuxWebView*>(self)->loadFailed_ = true;
+gboolean WebView::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) {
+  static_cast<WebView*>(self)->loadFailed_ = true;
   return TRUE;
 }
 
 // Every reason counts alike: whether the process crashed, went over its
 // memory limit or was ended through the API, the page is gone.
-void LinuxWebView::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
-                                          gpointer self) {
-  auto* webView = static_cast<LinuxWebView*>(self);
+void WebView::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                     gpointer self) {
+  auto* webView = static_cast<WebView*>(self);
   if (webView->events_.webProcessTerminated) webView->events_.webProcessTerminated();
 }
 

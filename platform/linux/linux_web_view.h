@@ -8,13 +8,13 @@
 
 namespace platform::linux_web_view {
 
-class LinuxWebView : public WebView {
+class WebView : public platform::WebView {
  public:
   // Fills `panel`.
-  LinuxWebView(GtkWindow* panel, const WebViewConfig& config, WebViewEvents events);
-  ~LinuxWebView() override;
-  LinuxWebView(const LinuxWebView&) = delete;
-  LinuxWebView& operator=(const LinuxWebView&) = delete;
+  WebView(GtkWindow* panel, const WebViewConfig& config, WebViewEvents events);
+  ~WebView() override;
+  WebView(const WebView&) = delete;
+  WebView& operator=(const WebView&) = delete;
 
   void loadFile(const std::string& path) override;
   void evaluate(const std::string& script) override;

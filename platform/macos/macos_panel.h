@@ -16,12 +16,12 @@ namespace platform::macos_panel {
 // Rounds a view's corners like the panel's and clips its content to them.
 void roundCorners(NSView* view);
 
-class MacosPanel : public Panel {
+class Panel : public platform::Panel {
  public:
-  MacosPanel(Size contentSize, PanelEvents events);
-  ~MacosPanel() override;
-  MacosPanel(const MacosPanel&) = delete;
-  MacosPanel& operator=(const MacosPanel&) = delete;
+  Panel(Size contentSize, PanelEvents events);
+  ~Panel() override;
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
 
   NSRect contentBounds() const;
   // Fills the panel with `view`, which takes the keyboard when the panel is

@@ -109,7 +109,7 @@ void roundCorners(NSView* view) {
   view.layer.masksToBounds = YES;
 }
 
-MacosPanel::MacosPanel(Size contentSize, PanelEvents events)
+Panel::Panel(Size contentSize, PanelEvents events)
     : panel_([[TalloPanel alloc]
           initWithContentRect:NSMakeRect(0, 0, contentSize.width, contentSize.height)
                     styleMask:NSWindowStyleMaskNonactivatingPanel
@@ -120,11 +120,11 @@ MacosPanel::MacosPanel(Size contentSize, PanelEvents events)
   roundCorners(panel_.contentView);
 }
 
-MacosPanel::~MacosPanel() { [panel_ orderOut:nil]; }
+Panel::~Panel() { [panel_ orderOut:nil]; }
 
 // Transient and full-screen auxiliary: the panel floats over whatever Space
 // or full-screen window is in front, and Mission Control leaves it out.
-void MacosPanel::configureWindow() {
+void Panel::configureWindow() {
   panel_.level = NSFloatingWindowLevel;
   panel_.floatingPanel = YES;
   panel_.hidesOnDeactivate = NO;
@@ -139,36 +139,34 @@ void MacosPanel::configureWindow() {
   panel_.delegate = delegate_;
 }
 
-NSRect MacosPanel::contentBounds() const { return panel_.contentView.bounds; }
+NSRect Panel::contentBounds() const { return panel_.contentView.bounds; }
 
-void MacosPanel::embed(NSView* view) {
+void Panel::embed(NSView* view) {
   [panel_.contentView addSubview:view];
   content_ = view;
 }
 
-Rect MacosPanel::frame() const { return macos_geometry::rectOf(panel_.frame); }
+Rect Panel::frame() const { return macos_geometry::rectOf(panel_.frame); }
 
-void MacosPanel::setFrame(Rect frame) {
-  [panel_ setFrame:macos_geometry::nsRect(frame) display:YES];
-}
+void Panel::setFrame(Rect frame) { [panel_ setFrame:macos_geometry::nsRect(frame) display:YES]; }
 
-void MacosPanel::setFrameOrigin(Point origin) {
+void Panel::setFrameOrigin(Point origin) {
   [panel_ setFrameOrigin:macos_geometry::nsPoint(origin)];
 }
 
-bool MacosPanel::isVisible() const { return panel_.visible; }
+bool Panel::isVisible() const { return panel_.visible; }
 
-bool MacosPanel::isKey() const { return panel_.keyWindow; }
+bool Panel::isKey() const { return panel_.keyWindow; }
 
-void MacosPanel::orderFrontRegardless() { [panel_ orderFrontRegardless]; }
+void Panel::orderFrontRegardless() { [panel_ orderFrontRegardless]; }
 
-void MacosPanel::makeKey() { [panel_ makeKeyWindow]; }
+void Panel::makeKey() { [panel_ makeKeyWindow]; }
 
-void MacosPanel::makeWebViewFirstResponder() { [panel_ makeFirstResponder:content_]; }
+void Panel::makeWebViewFirstResponder() { [panel_ makeFirstResponder:content_]; }
 
-void MacosPanel::orderOut() { [panel_ orderOut:nil]; }
+void Panel::orderOut() { [panel_ orderOut:nil]; }
 
 // The shadow follows the panel's outline, which the page's content draws.
-void MacosPanel::invalidateShadow() { [panel_ invalidateShadow]; }
+void Panel::invalidateShadow() { [panel_ invalidateShadow]; }
 
 }  // namespace platform::macos_panel

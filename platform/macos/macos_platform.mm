@@ -39,13 +39,13 @@ class MacosPlatform : public Platform {
   void run() override { [NSApp run]; }
 
   std::unique_ptr<Panel> createPanel(Size contentSize, PanelEvents events) override {
-    return std::make_unique<macos_panel::MacosPanel>(contentSize, std::move(events));
+    return std::make_unique<macos_panel::Panel>(contentSize, std::move(events));
   }
   // Every panel is one this back-end made.
   std::unique_ptr<WebView> createWebView(Panel& panel, const WebViewConfig& config,
                                          WebViewEvents events) override {
-    return std::make_unique<macos_web_view::MacosWebView>(
-        static_cast<macos_panel::MacosPanel&>(panel), config, std::move(events));
+    return std::make_unique<macos_web_view::WebView>(static_cast<macos_panel::Panel&>(panel),
+                                                     config, std::move(events));
   }
 
   std::vector<Screen> screens() const override { return macos_screens::screens(); }

@@ -11,13 +11,13 @@
 
 namespace platform::macos_web_view {
 
-class MacosWebView : public WebView {
+class WebView : public platform::WebView {
  public:
   // Fills `panel`.
-  MacosWebView(macos_panel::MacosPanel& panel, const WebViewConfig& config, WebViewEvents events);
-  ~MacosWebView() override;
-  MacosWebView(const MacosWebView&) = delete;
-  MacosWebView& operator=(const MacosWebView&) = delete;
+  WebView(macos_panel::Panel& panel, const WebViewConfig& config, WebViewEvents events);
+  ~WebView() override;
+  WebView(const WebView&) = delete;
+  WebView& operator=(const WebView&) = delete;
 
   void loadFile(const std::string& path) override;
   void evaluate(const std::string& script) override;

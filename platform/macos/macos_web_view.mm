@@ -85,8 +85,7 @@ std::optional<Png> pngOf(NSImage* image) {
 
 }  // namespace
 
-MacosWebView::MacosWebView(macos_panel::MacosPanel& panel, const WebViewConfig& config,
-                           WebViewEvents events)
+WebView::WebView(macos_panel::Panel& panel, const WebViewConfig& config, WebViewEvents events)
     : delegate_([[TalloWebViewDelegate alloc] initWithEvents:std::move(events)]) {
   WKWebViewConfiguration* configuration = configurationFor(config, delegate_);
   contentController_ = configuration.userContentController;
@@ -97,12 +96,12 @@ MacosWebView::MacosWebView(macos_panel::MacosPanel& panel, const WebViewConfig& 
 
 // The content controller keeps its message handler, and with it the
 // helper's callbacks, until it is told otherwise.
-MacosWebView::~MacosWebView() {
+WebView::~WebView() {
   [contentController_ removeAllScriptMessageHandlers];
   [webView_ removeFromSuperview];
 }
 
-void MacosWebView::configureView(bool inspectable) {
+void WebView::configureView(bool inspectable) {
   webView_.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
   // The view must paint no background of its own over the panel's clear one
   // and its rounded corners. WebKit publishes a colour only for what lies
@@ -117,23 +116,23 @@ void MacosWebView::configureView(bool inspectable) {
 }
 
 // The page may read any file, not only those beside it.
-void MacosWebView::loadFile(const std::string& path) {
+void WebView::loadFile(const std::string& path) {
   [webView_ loadFileURL:[NSURL fileURLWithPath:macos_strings::toNSString(path)]
       allowingReadAccessToURL:[NSURL fileURLWithPath:@"/"]];
 }
 
-void MacosWebView::evaluate(const std::string& script) {
+void WebView::evaluate(const std::string& script) {
   [webView_ evaluateJavaScript:macos_strings::toNSString(script) completionHandler:nil];
 }
 
-void MacosWebView::evaluate(const std::string& script, std::function<void(EvalResult)> done) {
+void WebView::evaluate(const std::string& script, std::function<void(EvalResult)> done) {
   [webView_ evaluateJavaScript:macos_strings::toNSString(script)
              completionHandler:^(id value, NSError* error) {
                done(macos_script_result::evalResultOf(value, error));
              }];
 }
 
-void MacosWebView::snapshotPng(std::function<void(std::optional<Png>)> done) {
+void WebView::snapshotPng(std::function<void(std::optional<Png>)> done) {
   [webView_ takeSnapshotWithConfiguration:nil
                         completionHandler:^(NSImage* image, NSError*) {
                           done(pngOf(image));

@@ -1,11 +1,45 @@
 # Keeps the direction of the dependencies: the controller stands on the
-# libraries, never the other way round. Run as
+# libraries, they on the platform's interface, never the other way round.
+# Run as
 #   cmake -DSOURCE_DIR=<the project> -P check.cmake
 # Fails, naming every offending line, when a library folder includes a
-# header of controller/, or a method of Controller is defined outside it.
+# header of controller/, the platform includes a header of ours from above
+# it, or a method of Controller is defined outside controller/.
 
 set(libraries app bridge exchange panel test_channel)
 set(problems "")
+
+# Adds every line of the files of `folder` (with SUBFOLDERS, of its
+# subfolders instead) that includes a header of ours from outside the
+# folders `allowed`.
+function(check_includes folder allowed)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "SUBFOLDERS" "" "")
+  set(patterns *.h *.cpp *.mm)
+  list(TRANSFORM patterns PREPEND "${SOURCE_DIR}/${folder}/")
+  file(GLOB top_sources ${patterns})
+  set(sources ${top_sources})
+  if(arg_SUBFOLDERS)
+    file(GLOB_RECURSE sources ${patterns})
+    list(REMOVE_ITEM sources ${top_sources})
+  endif()
+  string(REPLACE ";" "|" allowed "${allowed}")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+    file(STRINGS "${source}" lines REGEX "#(include|import) +\"[^\"]*/")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "#(include|import) +\"(${allowed})/")
+        string(APPEND problems "  ${name}: ${line}\n")
+      endif()
+    endforeach()
+  endforeach()
+  set(problems "${problems}" PARENT_SCOPE)
+endfunction()
+
+# The interface is a leaf; the back-ends add only number formatting, and
+# that stands on nothing of ours.
+check_includes(platform "platform")
+check_includes(platform "platform;text" SUBFOLDERS)
+check_includes(text "text")
 
 foreach(folder IN LISTS libraries)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
@@ -23,7 +57,7 @@ foreach(folder IN LISTS libraries)
   endforeach()
 endforeach()
 
-set(others ${libraries} bench fuzz platform tests)
+set(others ${libraries} bench fuzz platform tests text)
 set(code "")
 foreach(folder IN LISTS others)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp"
@@ -39,6 +73,6 @@ foreach(source IN LISTS code)
 endforeach()
 
 if(problems)
-  message(FATAL_ERROR "The libraries must not know the controller, and its methods live in "
-                      "controller/ alone:\n${problems}")
+  message(FATAL_ERROR "The libraries must not know the controller, the platform nothing above "
+                      "it, and the controller's methods live in controller/ alone:\n${problems}")
 endif()

@@ -36,7 +36,7 @@ bool run(const std::string& command) {
 }
 
 Window panelXid(platform::Panel& panel) {
-  GtkWindow* window = static_cast<platform::linux_panel::LinuxPanel&>(panel).window();
+  GtkWindow* window = static_cast<platform::linux_panel::Panel&>(panel).window();
   return GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(window)));
 }
 

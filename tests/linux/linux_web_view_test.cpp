@@ -175,7 +175,7 @@ TEST(LinuxWebView, ARelativePathLoadsFromTheCurrentDirectory) {
 // WebKit's own way to end the page's process; the end-to-end tests kill it
 // as a crash would.
 void endWebProcessIn(platform::Panel& panel) {
-  GtkWindow* window = static_cast<platform::linux_panel::LinuxPanel&>(panel).window();
+  GtkWindow* window = static_cast<platform::linux_panel::Panel&>(panel).window();
   webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(window))));
 }
 

@@ -1,6 +1,9 @@
+#include "bridge/json_text.h"
+
 #include <gtest/gtest.h>
 
-#include "bridge/json_text.h"
+#include "files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -10,9 +13,7 @@ struct CheckCase {
   JsonTextCheck expected;
 };
 
-std::string nested(int depth) {
-  return std::string(depth, '[') + "1" + std::string(depth, ']');
-}
+std::string nested(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
 
 const CheckCase kCases[] = {
     {"object", R"({"a":[1,2,{"b":null}]})", JsonTextCheck::valid},
@@ -37,14 +38,16 @@ void PrintTo(const CheckCase& check, std::ostream* out) { *out << check.name; }
 class JsonTextCheckTest : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(JsonTextCheckTest, TellsOneJsonValueFromAnythingElse) {
-  EXPECT_EQ(checkJsonText(GetParam().text), GetParam().expected);
+  ScratchDir dir;
+  writeText(dir.file("data.json"), GetParam().text);
+  JsonFileScript script;
+  EXPECT_EQ(script.load(DataDir(dir.path()), "data.json"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, JsonTextCheckTest, testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) c = std::isalnum(c) ? c : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Texts, JsonTextCheckTest, testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name) c = std::isalnum(c) ? c : '_';
+  return name;
+});
 
 }  // namespace

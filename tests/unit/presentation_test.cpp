@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controller_fixture.h"
 
 namespace {
@@ -8,12 +10,31 @@ using platform::Point;
 
 using Log = std::vector<std::string>;
 
-const Log kPresentation{"setFrame 64,394 460x132",   "evaluate Tallo.open(null)",
-                        "orderFrontRegardless",      "makeKey",
-                        "makeWebViewFirstResponder", "runAfter 0.05"};
+// Where `entry` first stands in `log`; log.size() when it is not there.
+std::size_t positionOf(const Log& log, const std::string& entry) {
+  return static_cast<std::size_t>(std::find(log.begin(), log.end(), entry) - log.begin());
+}
 
 class PresentationTest : public ControllerTest {
  protected:
+  // What a presentation must achieve, judged from the log since the mark: the
+  // panel at `frame` and the page opened with `open` before the panel comes to
+  // the front, once, then the keyboard in the panel and in its page.
+  void expectPresented(const std::string& frame = "64,394 460x132",
+                       const std::string& open = "Tallo.open(null)") {
+    Log log = logSinceMark();
+    EXPECT_EQ(platform::fake::describe(fake.panel().frame()), frame);
+    EXPECT_EQ(countOf(scriptsSinceMark(), open), 1u);
+    EXPECT_EQ(countStartingWith(scriptsSinceMark(), "Tallo.open"), 1u);
+    EXPECT_EQ(countOf(log, "orderFrontRegardless"), 1u);
+    EXPECT_LT(positionOf(log, "setFrame " + frame), positionOf(log, "orderFrontRegardless"));
+    EXPECT_LT(positionOf(log, "evaluate " + open), positionOf(log, "orderFrontRegardless"));
+    EXPECT_LT(positionOf(log, "orderFrontRegardless"), positionOf(log, "makeKey"));
+    EXPECT_EQ(countOf(log, "makeWebViewFirstResponder"), 1u);
+    EXPECT_TRUE(fake.panel().isVisible());
+    EXPECT_TRUE(fake.panel().isKey());
+  }
+
   // Drags the panel by its top-left corner to `topLeft`, as the page's
   // "drag" message and the pointer do.
   void dragCornerTo(Point topLeft) {
@@ -29,10 +50,9 @@ class PresentationTest : public ControllerTest {
 TEST_F(PresentationTest, ShowPlacesOpensAndPresentsInOrder) {
   startLoaded();
   controller->show({100, 500}, std::nullopt);
-  EXPECT_EQ(logSinceMark(), kPresentation);
+  expectPresented();
+  EXPECT_EQ(countStartingWith(logSinceMark(), "setFrame"), 1u);
   EXPECT_EQ(state().topLeft, (Point{64, 526}));
-  EXPECT_TRUE(fake.panel().isVisible());
-  EXPECT_TRUE(fake.panel().isKey());
   EXPECT_FALSE(state().pendingShow);
 }
 
@@ -41,7 +61,7 @@ TEST_F(PresentationTest, ShowOnAVisiblePanelOpensItAgain) {
   controller->show({100, 500}, std::nullopt);
   mark();
   controller->show({100, 500}, std::nullopt);
-  EXPECT_EQ(logSinceMark(), kPresentation);
+  expectPresented();
 }
 
 TEST_F(PresentationTest, HideClosesTheVisiblePanel) {
@@ -49,7 +69,11 @@ TEST_F(PresentationTest, HideClosesTheVisiblePanel) {
   controller->show({100, 500}, std::nullopt);
   mark();
   controller->hide();
-  EXPECT_EQ(logSinceMark(), (Log{"evaluate Tallo.closed()", "orderOut"}));
+  Log log = logSinceMark();
+  EXPECT_EQ(scriptsSinceMark(), (Log{"Tallo.closed()"}));
+  EXPECT_EQ(countOf(log, "orderOut"), 1u);
+  // The page hears of it while it is still on screen.
+  EXPECT_LT(positionOf(log, "evaluate Tallo.closed()"), positionOf(log, "orderOut"));
   EXPECT_FALSE(fake.panel().isVisible());
   EXPECT_EQ(state().topLeft, (Point{64, 526}));
 }
@@ -134,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, ErrorTextTest,
 TEST_F(PresentationTest, ShowBeforeTheLoadOnlyPlacesThePanel) {
   start();
   controller->show({100, 500}, "kept");
-  EXPECT_EQ(logSinceMark(), (Log{"setFrame 64,394 460x132"}));
+  EXPECT_EQ(platform::fake::describe(fake.panel().frame()), "64,394 460x132");
+  EXPECT_TRUE(scriptsSinceMark().empty());
+  EXPECT_FALSE(fake.panel().isKey());
   EXPECT_TRUE(state().pendingShow);
   EXPECT_EQ(state().pendingError, "kept");
   EXPECT_FALSE(fake.panel().isVisible());
@@ -148,11 +174,13 @@ TEST_F(PresentationTest, LoadCarriesOutTheDeferredShowAfterPushingTheData) {
   controller->hide();  // a deferred panel is not visible: nothing to hide
   mark();
   fake.webView().finishLoading();
-  Log expected{R"(evaluate Tallo.setData({"sounds":[]}))"};
-  expected.insert(expected.end(), kPresentation.begin(), kPresentation.end());
-  EXPECT_EQ(logSinceMark(), expected);
+  expectPresented();
+  // The page has its data before it opens, and gets it once.
+  const std::string setData = R"(Tallo.setData({"sounds":[]}))";
+  EXPECT_EQ(countOf(scriptsSinceMark(), setData), 1u);
+  EXPECT_LT(positionOf(scriptsSinceMark(), setData),
+            positionOf(scriptsSinceMark(), "Tallo.open(null)"));
   EXPECT_FALSE(state().pendingShow);
-  EXPECT_TRUE(fake.panel().isVisible());
 }
 
 TEST_F(PresentationTest, LatestDeferredPlacementIsTheOneOpened) {
@@ -203,21 +231,27 @@ TEST_F(PresentationTest, LoadWithoutADeferredShowOpensNothing) {
   EXPECT_FALSE(fake.panel().isVisible());
 }
 
-TEST_F(PresentationTest, PlaceKeepsTheTopEdgeWithoutBoundsOrShadow) {
+// A panel dragged off every screen stays there while the page resizes it.
+TEST_F(PresentationTest, ResizingKeepsTheTopEdgeEvenOffScreen) {
   startLoaded();
   fake.webView().postMessage(R"({"type":"height","h":300})");
   dragCornerTo({-300, 2000});
   ASSERT_EQ(state().topLeft, (Point{-300, 2000}));
   mark();
-  controller->place();
-  EXPECT_EQ(logSinceMark(), (Log{"setFrame -300,1700 460x300"}));
+  fake.webView().postMessage(R"({"type":"height","h":250})");
+  EXPECT_EQ(countOf(logSinceMark(), "setFrame -300,1750 460x250"), 1u);
+  EXPECT_EQ(countStartingWith(logSinceMark(), "setFrame"), 1u);
 }
 
-TEST_F(PresentationTest, ReopeningAtTheCornerBringsADraggedPanelBack) {
+TEST_F(PresentationTest, AFailedAddReopensADraggedPanelBackOnItsScreen) {
   startLoaded();
   controller->show({100, 500}, std::nullopt);
   dragCornerTo({-300, 2000});
-  controller->reopen(std::nullopt);
+  fake.webView().postMessage(R"({"type":"add","id":"s1"})");
+  ASSERT_TRUE(awaitedSeq());
+  writeText(dataFile("status.json"), nlohmann::json{{"seq", *awaitedSeq()}, {"ok", false}}.dump());
+  controller->tick();
+  EXPECT_TRUE(fake.panel().isVisible());
   EXPECT_EQ(state().topLeft, (Point{8, 867}));
 }
 

@@ -8,21 +8,31 @@ namespace {
 
 class SetupTest : public ControllerTest {};
 
-TEST_F(SetupTest, BuildsEverythingInOrderWithoutShowingThePanel) {
+TEST_F(SetupTest, LeavesOneHiddenPanelWithItsPageLoading) {
   start();
-  EXPECT_EQ(fake.log, (std::vector<std::string>{
-                          "createPanel 460x132",
-                          "createWebView zad not-inspectable",
-                          "loadFile /ext/tallo.html",
-                          "observeActivations",
-                          "scheduleRepeating 0.15",
-                          "scheduleRepeating 2",
-                          "installHotKeyHandler",
-                      }));
+  EXPECT_EQ(countStartingWith(fake.log, "createPanel"), 1u);
+  EXPECT_EQ(countStartingWith(fake.log, "createWebView"), 1u);
+  EXPECT_EQ(fake.panel().frame().size, (platform::Size{460, 132}));
   EXPECT_FALSE(fake.panel().isVisible());
+  ASSERT_TRUE(fake.webViewConfig);
+  EXPECT_EQ(fake.webViewConfig->messageHandler, "zad");
+  EXPECT_FALSE(fake.webViewConfig->inspectable);
+  EXPECT_EQ(fake.loadedPage, "/ext/tallo.html");
+  EXPECT_TRUE(fake.webView().scripts.empty());
   EXPECT_EQ(state().height, 132);
   EXPECT_FALSE(state().pageReady);
   EXPECT_FALSE(state().hotKeyRegistered);
+}
+
+// Each once: a second heartbeat would poll twice as often, a second handler
+// would toggle the panel open and shut again on one press.
+TEST_F(SetupTest, StartsTheHeartbeatTheWatchdogAndTheListenersOnce) {
+  start();
+  EXPECT_EQ(countOf(fake.log, "scheduleRepeating 0.15"), 1u);
+  EXPECT_EQ(countOf(fake.log, "scheduleRepeating 2"), 1u);
+  EXPECT_EQ(countStartingWith(fake.log, "scheduleRepeating"), 2u);
+  EXPECT_EQ(countOf(fake.log, "observeActivations"), 1u);
+  EXPECT_EQ(countOf(fake.log, "installHotKeyHandler"), 1u);
 }
 
 TEST_F(SetupTest, WebViewIsInspectableOnlyInTestMode) {

@@ -1,4 +1,4 @@
-#include "controller/watchdog.h"
+#include "app/watchdog.h"
 
 bool watchdogShouldExit(const WatchdogView& view) {
   if (view.parentPid > 0) return !view.parentSignallable;

@@ -1,4 +1,4 @@
-#include "test_channel/number_text.h"
+#include "text/number_text.h"
 
 #include <cmath>
 #include <cstdlib>
