@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "panel/edit_key.h"
+#include "platform/edit_key.h"
 #include "platform/macos/macos_geometry.h"
 #include "platform/macos/macos_keyboard_layout.h"
 
@@ -37,7 +37,7 @@ SEL selectorOf(EditAction action) {
 }
 
 // The standard Edit action of a Command key, chosen as an Edit menu would
-// choose it (panel/edit_key.h); nil for any other key, and for key-ups.
+// choose it (platform/edit_key.h); nil for any other key, and for key-ups.
 SEL editAction(NSEvent* event) {
   if (event.type != NSEventTypeKeyDown) return nil;
   NSString* typed = event.charactersIgnoringModifiers;

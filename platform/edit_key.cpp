@@ -1,4 +1,4 @@
-#include "panel/edit_key.h"
+#include "platform/edit_key.h"
 
 namespace {
 
