@@ -19,7 +19,7 @@ std::string closedCall();
 // buffer (a large file is not copied once more to make the call).
 // Tallo.setData(sounds): the sound library.
 inline constexpr std::string_view kSetDataPrefix = "Tallo.setData(";
-// Tallo.setOnline(online): only when the page defines it; older pages do not.
+// Tallo.setOnline(online): only when the page defines it, which a page need not.
 inline constexpr std::string_view kSetOnlinePrefix = "Tallo.setOnline && Tallo.setOnline(";
 
 }  // namespace page
