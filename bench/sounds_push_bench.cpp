@@ -38,6 +38,7 @@
 #include <sstream>
 
 #include "bridge/json_text.h"
+#include "bridge/page_calls.h"
 #include "exchange/exchange_files.h"
 #include "platform/native.h"
 #include "sounds_file.h"
@@ -124,7 +125,7 @@ const std::string& naiveScript(const DataDir& data) {
 const std::string& scriptBy(JsonFileScript& builder, const DataDir& data) {
   static const std::string nothing;
   if (builder.load(data, "sounds.json") != JsonTextCheck::valid) return nothing;
-  return builder.script("Tallo.setData(");
+  return builder.script(page::kSetDataPrefix);
 }
 
 JsonFileScript& helperBuilder() {

@@ -31,7 +31,8 @@ std::optional<Message> decodeHeight(const nlohmann::json& body) {
 
 std::optional<Message> decodeFav(const nlohmann::json& body) {
   auto on = body.find("on");
-  return Fav{stringField(body, "id"), on != body.end() && on->is_boolean() ? on->get<bool>() : true};
+  return Fav{stringField(body, "id"),
+             on != body.end() && on->is_boolean() ? on->get<bool>() : true};
 }
 
 std::optional<Message> decodeSearch(const nlohmann::json& body) {
@@ -70,10 +71,6 @@ std::optional<Message> decode(const nlohmann::json& body) {
   auto decoder = decoders().find(type->get_ref<const std::string&>());
   if (decoder == decoders().end()) return std::nullopt;
   return decoder->second(body);
-}
-
-nlohmann::json searchFile(const Search& search) {
-  return {{"rid", search.rid}, {"q", search.q}, {"srcs", search.srcs}};
 }
 
 }  // namespace page

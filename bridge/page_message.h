@@ -1,11 +1,10 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 // The messages the page posts, decoded with their defaults filled in.
 namespace page {
@@ -35,8 +34,5 @@ using Message = std::variant<Close, Height, Drag, Fav, Search, SoundCommand>;
 // Nothing for a body that is not an object, has no string "type", names no
 // known message, or is a "height" without a numeric "h".
 std::optional<Message> decode(const nlohmann::json& body);
-
-// The "search.json" object for a search.
-nlohmann::json searchFile(const Search& search);
 
 }  // namespace page

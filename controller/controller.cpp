@@ -2,6 +2,8 @@
 
 #include "app/watchdog.h"
 #include "controller/weakly.h"
+#include "exchange/file_names.h"
+#include "exchange/written_files.h"
 
 namespace {
 
@@ -36,9 +38,8 @@ void Controller::setup() {
   platform_.scheduleRepeating(kWatchdogSeconds, [&platform = platform_, pid = settings_.parentPid] {
     watchParent(platform, pid);
   });
-  data_.writeAtomic(
-      "helper.json",
-      {{"pid", platform_.processId()}, {"key", settings_.keyCode}, {"mods", settings_.keyMods}});
+  data_.writeAtomic(kAnnouncementFile,
+                    announcement(platform_.processId(), settings_.keyCode, settings_.keyMods));
   // A press is handled from inside the window system's event dispatch; the
   // toggle runs on a later turn of the main queue.
   platform_.installHotKeyHandler(

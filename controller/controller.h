@@ -8,8 +8,10 @@
 
 #include "app/options.h"
 #include "bridge/json_text.h"
+#include "bridge/page_calls.h"
 #include "bridge/page_reloads.h"
 #include "exchange/exchange_files.h"
+#include "exchange/file_names.h"
 #include "platform/platform.h"
 
 struct TestCommand;
@@ -149,7 +151,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void reloadPage();
   void handleDragEvent(platform::MouseEventType type);
   void setHeight(double requested);
-  std::int64_t writeCommand(const std::string& command, const nlohmann::json& fields);
+  std::int64_t takeSequenceNumber();
   void pollStatus();
   void pollOnline();
   void preloadSounds();
@@ -177,10 +179,10 @@ class Controller : public std::enable_shared_from_this<Controller> {
   std::optional<Drag> drag_;
   std::int64_t lastSeq_ = 0;
   std::optional<AwaitedCommand> awaited_;
-  DataFilePush sounds_{"sounds.json", "Tallo.setData(", DataFilePush::Stamping::afterDecoding,
+  DataFilePush sounds_{kSoundsFile, page::kSetDataPrefix, DataFilePush::Stamping::afterDecoding,
                        std::nullopt, std::nullopt};
-  DataFilePush online_{"online.json", "Tallo.setOnline && Tallo.setOnline(",
-                       DataFilePush::Stamping::beforeReading, std::nullopt, std::nullopt};
+  DataFilePush online_{kOnlineFile, page::kSetOnlinePrefix, DataFilePush::Stamping::beforeReading,
+                       std::nullopt, std::nullopt};
   JsonFileScript dataScript_;     // the buffers both pushes read into
   std::uint64_t dataPushes_ = 0;  // pushes so far, so a release knows it is the latest
   double testStamp_ = 0;          // of the last "test.json" handled

@@ -1,8 +1,10 @@
 #include <algorithm>
 
 #include "bridge/page_message.h"
-#include "bridge/sequence.h"
 #include "controller/controller.h"
+#include "exchange/file_names.h"
+#include "exchange/sequence.h"
+#include "exchange/written_files.h"
 
 namespace {
 
@@ -30,13 +32,16 @@ void Controller::didReceiveScriptMessage(const std::string& bodyJson) {
                  [this](const page::Height& message) { setHeight(message.h); },
                  [this](const page::Drag&) { startDrag(); },
                  [this](const page::Fav& message) {
-                   writeCommand("fav", {{"id", message.id}, {"on", message.on}});
+                   data_.writeAtomic(kCommandFile,
+                                     favCommand(takeSequenceNumber(), message.id, message.on));
                  },
                  [this](const page::Search& message) {
-                   data_.writeAtomic("search.json", page::searchFile(message));
+                   data_.writeAtomic(kSearchFile,
+                                     searchRequest(message.rid, message.q, message.srcs));
                  },
                  [this](const page::SoundCommand& message) {
-                   std::int64_t seq = writeCommand(message.cmd, {{"id", message.id}});
+                   std::int64_t seq = takeSequenceNumber();
+                   data_.writeAtomic(kCommandFile, soundCommand(seq, message.cmd, message.id));
                    awaited_ = AwaitedCommand{seq, platform_.now() + kAnswerWaitSeconds};
                    hide();
                  },
@@ -51,13 +56,8 @@ void Controller::setHeight(double requested) {
   panel_->invalidateShadow();
 }
 
-// Writes "cmd.json" under a new sequence number, and gives that number;
-// `fields` are the command's own keys.
-std::int64_t Controller::writeCommand(const std::string& command, const nlohmann::json& fields) {
+// The number of the next command written to "cmd.json".
+std::int64_t Controller::takeSequenceNumber() {
   lastSeq_ = nextSequenceNumber(platform_.now(), lastSeq_);
-  nlohmann::json file = fields;
-  file["seq"] = lastSeq_;
-  file["cmd"] = command;
-  data_.writeAtomic("cmd.json", file);
   return lastSeq_;
 }

@@ -1,5 +1,5 @@
+#include "bridge/page_calls.h"
 #include "controller/controller.h"
-#include "panel/js_string.h"
 #include "panel/placement.h"
 
 namespace {
@@ -29,7 +29,7 @@ void Controller::present(platform::Point topLeft, const std::optional<std::strin
     if (error) page_.pendingError = error;
     return;
   }
-  web_->evaluate("Tallo.open(" + (error ? jsString(*error) : "null") + ")");
+  web_->evaluate(page::openCall(error));
   panel_->orderFrontRegardless();
   panel_->makeKey();
   panel_->makeWebViewFirstResponder();
@@ -52,7 +52,7 @@ void Controller::hide() {
   if (!panel_->isVisible() || hiding_) return;
   hiding_ = true;
   if (page_.ready) {
-    web_->evaluate("Tallo.closed()");
+    web_->evaluate(page::closedCall());
   } else {
     // Kept on screen while its page reloads: there is no page to tell, and
     // the user who hid it does not want it back when the page is.

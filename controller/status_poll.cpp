@@ -1,4 +1,5 @@
 #include "controller/controller.h"
+#include "exchange/file_names.h"
 #include "exchange/status.h"
 
 void Controller::tick() {
@@ -13,7 +14,7 @@ void Controller::tick() {
 // even just after the deadline.
 void Controller::pollStatus() {
   if (!awaited_) return;
-  auto answer = matchStatus(data_.readJSON("status.json"), awaited_->seq);
+  auto answer = matchStatus(data_.readJSON(kStatusFile), awaited_->seq);
   if (!answer) {
     if (platform_.now() > awaited_->deadline) awaited_.reset();
     return;

@@ -3,6 +3,7 @@
 
 #include "controller/controller.h"
 #include "controller/weakly.h"
+#include "exchange/file_names.h"
 #include "test_channel/test_command.h"
 
 namespace {
@@ -16,9 +17,9 @@ nlohmann::json textOrNull(const std::optional<std::string>& text) {
 // Carries out a new command from "test.json"; a file caught half-written is
 // read again on the next tick.
 void Controller::testTick() {
-  double stamp = data_.mtime("test.json");
+  double stamp = data_.mtime(kTestCommandFile);
   if (stamp == testStamp_) return;
-  auto command = data_.readJSON("test.json");
+  auto command = data_.readJSON(kTestCommandFile);
   if (!command) return;
   testStamp_ = stamp;
   auto decoded = decodeTestCommand(*command);
@@ -71,7 +72,7 @@ void Controller::testEval(const TestCommand& command) {
 
 // The reply says done in every case; the driver looks at the image file.
 void Controller::testSnap(const TestCommand& command) {
-  std::string path = command.path.value_or(data_.dataPath("snap.png"));
+  std::string path = command.path.value_or(data_.dataPath(kTestSnapshotFile));
   web_->snapshotPng(weakly(weak_from_this(), [id = command.id, path](Controller& self, auto png) {
     if (png)
       writeFile(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
@@ -80,5 +81,5 @@ void Controller::testSnap(const TestCommand& command) {
 }
 
 void Controller::replyToTest(const nlohmann::json& reply) const {
-  data_.writeAtomic("test-out.json", reply);
+  data_.writeAtomic(kTestReplyFile, reply);
 }

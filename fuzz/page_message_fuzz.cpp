@@ -12,6 +12,7 @@
 
 #include "bridge/page_message.h"
 #include "exchange/exchange_files.h"
+#include "exchange/written_files.h"
 #include "support/controller_rig.h"
 #include "support/require.h"
 #include "support/scratch_files.h"
@@ -45,7 +46,7 @@ void requireEffects(const page::Message& message, const ControllerState& state) 
     requireCommandFile("fav", fav->id, state.lastSeq);
     require(readDataFile("cmd.json")->value("on", !fav->on) == fav->on, "fav carries its on");
   } else if (auto* search = std::get_if<page::Search>(&message)) {
-    require(readDataFile("search.json") == page::searchFile(*search),
+    require(readDataFile("search.json") == searchRequest(search->rid, search->q, search->srcs),
             "search.json holds the search just written");
   }
 }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "bridge/json_text.h"
+#include "bridge/page_calls.h"
 #include "exchange/exchange_files.h"
 #include "process/after_effects_desktop.h"
 #include "process/figures.h"
@@ -61,7 +62,7 @@ void writePushedFile(const std::filesystem::path& helperData,
       << makeSoundsJson(kPushedMegabytes, edition);
   JsonFileScript builder;
   builder.load(DataDir(helperData.string()), "sounds.json");
-  std::ofstream(baselineScript, std::ios::binary) << builder.script("Tallo.setData(");
+  std::ofstream(baselineScript, std::ios::binary) << builder.script(page::kSetDataPrefix);
 }
 
 nlohmann::json pushRound(const BenchPage& page, AfterEffectsDesktop& desktop, int round) {

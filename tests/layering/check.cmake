@@ -3,8 +3,9 @@
 # Run as
 #   cmake -DSOURCE_DIR=<the project> -P check.cmake
 # Fails, naming every offending line, when a library folder includes a
-# header of controller/, the platform includes a header of ours from above
-# it, or a method of Controller is defined outside controller/.
+# header of controller/ or of a library above it, the platform includes a
+# header of ours from above it, or a method of Controller is defined
+# outside controller/.
 
 set(libraries app bridge exchange panel test_channel)
 set(problems "")
@@ -41,6 +42,14 @@ check_includes(platform "platform")
 check_includes(platform "platform;text" SUBFOLDERS)
 check_includes(text "text")
 
+# The libraries under the controller, each knowing only those below it: the
+# page's side (bridge/) stands on the exchange files, never the reverse.
+# (app/ holds start-up, which knows everything.)
+check_includes(exchange "exchange")
+check_includes(bridge "bridge;exchange")
+check_includes(panel "panel;platform")
+check_includes(test_channel "test_channel;platform;text")
+
 foreach(folder IN LISTS libraries)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
@@ -73,6 +82,7 @@ foreach(source IN LISTS code)
 endforeach()
 
 if(problems)
-  message(FATAL_ERROR "The libraries must not know the controller, the platform nothing above "
-                      "it, and the controller's methods live in controller/ alone:\n${problems}")
+  message(FATAL_ERROR "The libraries must not know the controller nor a library above them, "
+                      "the platform nothing above it, and the controller's methods live in "
+                      "controller/ alone:\n${problems}")
 endif()

@@ -1,4 +1,4 @@
-#include "panel/js_string.h"
+#include "bridge/js_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bridge/sequence.h"
+#include "exchange/sequence.h"
 
 #include <gtest/gtest.h>
 
