@@ -20,12 +20,12 @@
 #include <string>
 #include <thread>
 
-#include "support/driven_helper.h"
-#include "support/files.h"
-#include "support/process_checks.h"
-#include "support/shared_helper.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/driven_helper.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/shared_helper.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 namespace {
