@@ -15,7 +15,11 @@ namespace {
 std::optional<timespec> modificationTime(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+#ifdef __APPLE__
+  return info.st_mtimespec;
+#else
   return info.st_mtim;
+#endif
 }
 
 bool isAfter(const timespec& a, const timespec& b) {
