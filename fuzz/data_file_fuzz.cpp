@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "bridge/json_text.h"
-#include "support/controller_rig.h"
-#include "support/require.h"
-#include "support/scratch_files.h"
+#include "fuzz/support/controller_rig.h"
+#include "fuzz/support/require.h"
+#include "fuzz/support/scratch_files.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "exchange/exchange_files.h"
-#include "support/require.h"
-#include "support/scratch_files.h"
+#include "fuzz/support/require.h"
+#include "fuzz/support/scratch_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "support/require.h"
+#include "fuzz/support/require.h"
 
 namespace {
 

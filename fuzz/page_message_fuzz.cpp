@@ -13,9 +13,9 @@
 #include "bridge/page_message.h"
 #include "exchange/exchange_files.h"
 #include "exchange/written_files.h"
-#include "support/controller_rig.h"
-#include "support/require.h"
-#include "support/scratch_files.h"
+#include "fuzz/support/controller_rig.h"
+#include "fuzz/support/require.h"
+#include "fuzz/support/scratch_files.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "exchange/exchange_files.h"
 #include "exchange/status.h"
-#include "support/controller_rig.h"
-#include "support/require.h"
-#include "support/scratch_files.h"
+#include "fuzz/support/controller_rig.h"
+#include "fuzz/support/require.h"
+#include "fuzz/support/scratch_files.h"
 
 namespace {
 

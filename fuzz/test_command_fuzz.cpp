@@ -17,9 +17,9 @@
 #include <string_view>
 
 #include "exchange/exchange_files.h"
-#include "support/controller_rig.h"
-#include "support/require.h"
-#include "support/scratch_files.h"
+#include "fuzz/support/controller_rig.h"
+#include "fuzz/support/require.h"
+#include "fuzz/support/scratch_files.h"
 #include "test_channel/test_command.h"
 
 namespace {

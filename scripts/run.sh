@@ -10,4 +10,4 @@ source "$here/setup.sh"
 headless=0
 [[ -n "${DISPLAY:-}" ]] || headless=1
 TALLO_HELPER="$build/tallo-helper" TALLO_HEADLESS=$headless \
-  "$here/with-display.sh" "$here/main-job.sh"
+  "$here/with-display.sh" "$here/demo.sh"

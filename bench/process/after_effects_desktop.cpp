@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "support/desktop.h"
+#include "tests/e2e/support/desktop.h"
 
 namespace bench {
 namespace {

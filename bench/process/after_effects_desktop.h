@@ -2,7 +2,7 @@
 
 #include <sys/types.h>
 
-#include "support/x11_display.h"
+#include "tests/e2e/support/x11_display.h"
 
 namespace bench {
 

@@ -13,8 +13,8 @@
 #include "process/programs.h"
 #include "process/timing.h"
 #include "process/window_on_screen.h"
-#include "support/extension.h"
-#include "support/test_channel.h"
+#include "tests/e2e/support/extension.h"
+#include "tests/e2e/support/test_channel.h"
 
 namespace bench {
 namespace {

@@ -18,7 +18,7 @@
 #include "process/programs.h"
 #include "process/timing.h"
 #include "process/window_on_screen.h"
-#include "support/test_channel.h"
+#include "tests/e2e/support/test_channel.h"
 
 namespace bench {
 namespace {

@@ -22,7 +22,7 @@
 #include "process/timing.h"
 #include "process/window_on_screen.h"
 #include "sounds_file.h"
-#include "support/files.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace bench {
@@ -72,7 +72,7 @@ struct Session {
 
   // A new edition of the data, written whole as the extension writes it.
   void change(std::size_t megabytes) {
-    e2e::writeFileWhole(data.path() / "sounds.json", makeSoundsJson(megabytes, ++edition));
+    writeFileWhole(data.path() / "sounds.json", makeSoundsJson(megabytes, ++edition));
   }
 
   // When `name` arrived, since it was last forgotten, holding `key` equal to
@@ -82,7 +82,7 @@ struct Session {
                                             const std::string& text, Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     auto arrived = arrivals.await(name, std::max(left, std::chrono::milliseconds(0)));
-    auto content = e2e::readJsonFile(data.path() / name);
+    auto content = readJsonFile(data.path() / name);
     bool current = content && content->value(key, "") == text + std::to_string(edition);
     if (!arrived || !current) return std::nullopt;
     return arrived;

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "process/proc_stats.h"
-#include "support/files.h"
-#include "support/wait.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 
 namespace bench {
 namespace {
@@ -29,7 +29,7 @@ bool chromiumInstalled() { return std::filesystem::exists("/usr/bin/chromium"); 
 }  // namespace
 
 BenchPage::BenchPage(std::string_view more) {
-  e2e::writeFileWhole(file(), withScripts(e2e::readTextFile(TALLO_FIXTURE_PAGE), more));
+  writeFileWhole(file(), withScripts(readTextFile(TALLO_FIXTURE_PAGE), more));
 }
 
 e2e::ChildProcess startHelper(const BenchPage& page, const std::filesystem::path& dataDir,

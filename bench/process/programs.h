@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/child_process.h"
+#include "tests/e2e/support/child_process.h"
 #include "tests/support/scratch_dir.h"
 
 namespace bench {

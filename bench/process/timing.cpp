@@ -3,7 +3,7 @@
 #include <random>
 #include <thread>
 
-#include "support/wait.h"
+#include "tests/e2e/support/wait.h"
 
 namespace bench {
 

@@ -1,6 +1,6 @@
-#include "support/controller_rig.h"
+#include "fuzz/support/controller_rig.h"
 
-#include "support/scratch_files.h"
+#include "fuzz/support/scratch_files.h"
 
 ControllerRig::ControllerRig(bool testMode) {
   settings.extDir = "/ext";

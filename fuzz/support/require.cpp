@@ -1,4 +1,4 @@
-#include "support/require.h"
+#include "fuzz/support/require.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 // system offers it (/dev/shm), removed when the process ends normally.
 const std::string& scratchDir();
 
-// Replaces a file of the scratch directory with these bytes and gives it a
-// modification time that no earlier write had, so that readers which go by
-// that time take every input as new.
+// Replaces a file of the scratch directory with these bytes, as
+// writeFileWhole() of tests/support/files.h does: readers that go by the
+// modification time take every input as new.
 void writeScratchFile(std::string_view name, std::string_view bytes);

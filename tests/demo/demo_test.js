@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Runs the demonstration's scripted path (scripts/main-job.sh without a
+// Runs the demonstration's scripted path (scripts/demo.sh without a
 // display) against a built helper, and checks what it leaves behind: a real
 // screenshot of every stage, the requests that crossed the data directory,
 // the favourite, the failure shown in the panel, and nothing left running.
@@ -30,7 +30,7 @@ function runDemo(out) {
   const env = { ...process.env, TALLO_HELPER: options.helper, TALLO_HEADLESS: "1", TALLO_OUT: out };
   delete env.DISPLAY;
   const scripts = path.join(options.repo, "scripts");
-  const demo = spawn(path.join(scripts, "with-display.sh"), [path.join(scripts, "main-job.sh")], {
+  const demo = spawn(path.join(scripts, "with-display.sh"), [path.join(scripts, "demo.sh")], {
     env,
     detached: true, // its own process group, so a timeout ends all of it
   });

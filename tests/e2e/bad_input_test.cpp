@@ -13,12 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "support/directory_watch.h"
-#include "support/files.h"
-#include "support/process_checks.h"
-#include "support/shared_helper.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/directory_watch.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/shared_helper.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {

@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "support/driven_helper.h"
-#include "support/files.h"
-#include "support/helper_watch.h"
-#include "support/timeouts.h"
+#include "tests/e2e/support/driven_helper.h"
+#include "tests/e2e/support/helper_watch.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "support/desktop.h"
-#include "support/driven_helper.h"
-#include "support/helper_process.h"
-#include "support/process_checks.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
-#include "support/x11_display.h"
+#include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/driven_helper.h"
+#include "tests/e2e/support/helper_process.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/e2e/support/x11_display.h"
 
 namespace e2e {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/desktop.h"
-#include "support/directory_watch.h"
-#include "support/shared_helper.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
-#include "support/x11_display.h"
+#include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/directory_watch.h"
+#include "tests/e2e/support/shared_helper.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/e2e/support/x11_display.h"
 
 namespace e2e {
 namespace {

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/extension.h"
-#include "support/helper_process.h"
-#include "support/process_checks.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/child_process.h"
+#include "tests/e2e/support/extension.h"
+#include "tests/e2e/support/helper_process.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {
@@ -64,14 +64,6 @@ std::optional<pid_t> orphansParent() {
   return parent;
 }
 
-// The launcher: a shell that puts the helper in the background and exits.
-ChildProcess launchAndLeave(const std::filesystem::path& data,
-                            const std::vector<std::string>& extra) {
-  std::vector<std::string> argv = {"/bin/sh", "-c", "\"$@\" &", "sh", helperProgram().string()};
-  for (auto& arg : helperArgs(data, extra)) argv.push_back(arg);
-  return ChildProcess(argv, data);
-}
-
 TEST(Orphan, AHelperWhoseLauncherExitedAtOnceEndsAtTheNextWatchdogLook) {
   const auto parent = orphansParent();
   ASSERT_TRUE(parent);
@@ -88,7 +80,10 @@ TEST(Orphan, AHelperWhoseLauncherExitedAtOnceEndsAtTheNextWatchdogLook) {
   std::deque<ScratchDir> dirs;
   std::deque<ChildProcess> launchers;
   for (const auto& orphan : cases) {
-    launchers.push_back(launchAndLeave(dirs.emplace_back().path(), orphan.extra));
+    const auto& data = dirs.emplace_back().path();
+    launchers.push_back(std::move(*launchHelper(helperArgs(data, orphan.extra), data,
+                                                {.parent = LaunchOptions::Parent::hostThatLeaves})
+                                       .host));
     ASSERT_EQ(launchers.back().waitExit(kExitTimeout), ExitStatus::exited(0));
   }
   for (std::size_t i = 0; i < dirs.size(); ++i) {

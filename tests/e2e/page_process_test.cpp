@@ -14,10 +14,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "support/shared_helper.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
-#include "support/web_process.h"
+#include "tests/e2e/support/shared_helper.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/e2e/support/web_process.h"
 
 namespace e2e {
 namespace {

@@ -17,16 +17,16 @@
 #include <thread>
 #include <vector>
 
-#include "support/desktop.h"
-#include "support/files.h"
-#include "support/helper_process.h"
-#include "support/page.h"
-#include "support/process_checks.h"
-#include "support/shared_helper.h"
-#include "support/test_channel.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
-#include "support/x11_display.h"
+#include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/helper_process.h"
+#include "tests/e2e/support/page.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/shared_helper.h"
+#include "tests/e2e/support/test_channel.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/e2e/support/x11_display.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {

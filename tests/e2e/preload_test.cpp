@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "support/files.h"
-#include "support/shared_helper.h"
-#include "support/timeouts.h"
+#include "tests/e2e/support/shared_helper.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 namespace {

@@ -9,9 +9,7 @@
 // script the helper evaluates runs before the next one, so the page's calls
 // read through "eval" already show what a change of the file caused.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,12 +18,12 @@
 #include <string>
 #include <thread>
 
-#include "support/driven_helper.h"
-#include "support/files.h"
-#include "support/process_checks.h"
-#include "support/shared_helper.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/driven_helper.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/shared_helper.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 namespace {
@@ -54,13 +52,11 @@ std::string textOf(const json& value, Spelling spelling) {
   return spelling == Spelling::raw ? value.dump() : value.dump(-1, ' ', /*ensure_ascii=*/true);
 }
 
-// Sets the file's modification time back by a minute.
-void ageFile(const std::filesystem::path& path) {
-  struct stat info {};
-  ASSERT_EQ(stat(path.c_str(), &info), 0);
-  timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-  times[1].tv_sec -= 60;
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+// A minute before now, in seconds since 1970: an older modification time
+// than any file written just now has.
+double aMinuteAgo() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(now).count() - 60;
 }
 
 TEST(PushesAtLoad, DataWaitingAtStartReachesThePageOnceWhenItHasLoaded) {
@@ -123,7 +119,7 @@ TEST_F(Pushes, SoundsReachThePageWhenThePanelOpensAfterAChange) {
 
   const json second = {{"sounds", {"door"}}};
   writeFileWhole(dataPath("sounds.json"), second.dump());
-  ageFile(dataPath("sounds.json"));
+  setModificationTime(dataPath("sounds.json"), aMinuteAgo());
   const auto calls = callsOnOpening();
   EXPECT_EQ(argsOf(calls, "setData"), json::array({second})) << "an older time is a change too";
 }

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "support/extension.h"
-#include "support/files.h"
-#include "support/helper_process.h"
-#include "support/process_checks.h"
-#include "support/signal_state.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/extension.h"
+#include "tests/e2e/support/helper_process.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/signal_state.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "support/shared_helper.h"
-#include "support/timeouts.h"
+#include "tests/e2e/support/shared_helper.h"
+#include "tests/e2e/support/timeouts.h"
 
 namespace e2e {
 namespace {

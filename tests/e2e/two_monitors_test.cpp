@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "support/driven_helper.h"
-#include "support/dummy_xorg.h"
-#include "support/process_checks.h"
-#include "support/x11_display.h"
+#include "tests/e2e/support/driven_helper.h"
+#include "tests/e2e/support/dummy_xorg.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/x11_display.h"
 
 namespace e2e {
 namespace {

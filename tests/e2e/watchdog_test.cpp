@@ -7,15 +7,14 @@
 #include <chrono>
 #include <deque>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/extension.h"
-#include "support/helper_process.h"
-#include "support/process_checks.h"
-#include "support/timeouts.h"
+#include "tests/e2e/support/child_process.h"
+#include "tests/e2e/support/extension.h"
+#include "tests/e2e/support/helper_process.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/timeouts.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {
@@ -63,29 +62,26 @@ TEST(Watchdog, EndsAtItsFirstLookWhenTheNamedParentDoesNotExist) {
 TEST(Watchdog, WithoutParentOptionEndsSoonAfterTheLaunchingParentDies) {
   ASSERT_TRUE(becomeChildSubreaper());
   const ScratchDir data;
-  auto launched = launchHelperThroughParent(helperArgs(data.path()), data.path());
+  auto launched = launchHelper(helperArgs(data.path()), data.path(),
+                               {.parent = LaunchOptions::Parent::standInHost});
   ASSERT_TRUE(Extension(data.path()).awaitAnnouncement(kStartTimeout));
 
-  killAndReap(launched.launcher);
-  EXPECT_EQ(launched.helper.waitExit(kWatchdogBound), ExitStatus::exited(0));
-  EXPECT_TRUE(printedNothing(launched.helper));
+  killAndReap(*launched.host);
+  EXPECT_EQ(launched.helper->waitExit(kWatchdogBound), ExitStatus::exited(0));
+  EXPECT_TRUE(printedNothing(*launched.helper));
 }
 
-// One helper of the table below, started by this test or by a launcher
-// that the test ends once the helper has announced itself.
+// One helper of the table below, started by this test or by a stand-in
+// host that the test ends once the helper has announced itself.
 struct WatchedHelper {
-  WatchedHelper(const std::vector<std::string>& extra, bool launcherDies) {
-    if (launcherDies) {
-      launched.emplace(launchHelperThroughParent(helperArgs(data.path(), extra), data.path()));
-    } else {
-      direct.emplace(startHelper(helperArgs(data.path(), extra), data.path()));
-    }
-  }
-  ChildProcess& helper() { return launched ? launched->helper : *direct; }
+  WatchedHelper(const std::vector<std::string>& extra, bool launcherDies)
+      : launched(launchHelper(helperArgs(data.path(), extra), data.path(),
+                              {.parent = launcherDies ? LaunchOptions::Parent::standInHost
+                                                      : LaunchOptions::Parent::thisTest})) {}
+  ChildProcess& helper() { return *launched.helper; }
 
   ScratchDir data;
-  std::optional<LaunchedHelper> launched;
-  std::optional<ChildProcess> direct;
+  LaunchedHelper launched;
 };
 
 TEST(Watchdog, KeepsRunningWhileWhatItWatchesLives) {
@@ -110,7 +106,7 @@ TEST(Watchdog, KeepsRunningWhileWhatItWatchesLives) {
   }
   for (auto& one : watched) {
     ASSERT_TRUE(Extension(one.data.path()).awaitAnnouncement(kStartTimeout));
-    if (one.launched) killAndReap(one.launched->launcher);
+    if (one.launched.host) killAndReap(*one.launched.host);
   }
 
   waitWhileAllRun(helpers, kOutlivesTwoLooks);

@@ -40,9 +40,7 @@ std::optional<std::int64_t> ControllerTest::awaitedSeq() const {
 }
 
 std::optional<nlohmann::json> ControllerTest::readDataJson(std::string_view name) const {
-  auto text = readText(dataFile(name));
-  if (!text) return std::nullopt;
-  return nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  return readJsonFile(dataFile(name));
 }
 
 std::size_t countOf(const std::vector<std::string>& entries, const std::string& entry) {

@@ -10,8 +10,8 @@
 
 #include "app/options.h"
 #include "controller/controller.h"
-#include "files.h"
 #include "platform/fake/fake_platform.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 // A controller on the fake platform, with a scratch data directory. Tests

@@ -23,7 +23,7 @@ struct Pushed {
 
   explicit Pushed(std::size_t bytes) { push(bytes); }
   void push(std::size_t bytes) {
-    writeText(dir.file("sounds.json"), jsonOfSize(bytes));
+    writeFileWhole(dir.file("sounds.json"), jsonOfSize(bytes));
     ASSERT_EQ(script.load(DataDir(dir.path()), "sounds.json"), JsonTextCheck::valid);
     script.script("Tallo.setData(");
   }
@@ -61,7 +61,7 @@ TEST(DataRelease, SmallFileBuffersStay) {
 TEST(DataRelease, FileAfterAReleaseIsPushedWhole) {
   Pushed pushed(kLarge);
   pushed.script.release();
-  writeText(pushed.dir.file("sounds.json"), R"(["é", 2])");
+  writeFileWhole(pushed.dir.file("sounds.json"), R"(["é", 2])");
   ASSERT_EQ(pushed.script.load(DataDir(pushed.dir.path()), "sounds.json"), JsonTextCheck::valid);
   EXPECT_EQ(pushed.script.script("f("), R"(f(["\u00e9", 2]))");
 }
@@ -69,7 +69,7 @@ TEST(DataRelease, FileAfterAReleaseIsPushedWhole) {
 class DataReleaseTest : public ControllerTest {
  protected:
   void pushSounds(std::size_t bytes, double stamp) {
-    writeText(dataFile("sounds.json"), jsonOfSize(bytes), stamp);
+    writeFileWhole(dataFile("sounds.json"), jsonOfSize(bytes), stamp);
     controller->show({100, 500}, std::nullopt);
     controller->hide();
   }
@@ -119,7 +119,7 @@ TEST_F(DataReleaseTest, SmallPushAfterALargeOneStillGivesItBack) {
 
 TEST_F(DataReleaseTest, LargeOnlineFileIsGivenBackToo) {
   startLoaded();
-  writeText(dataFile("online.json"), jsonOfSize(kLarge));
+  writeFileWhole(dataFile("online.json"), jsonOfSize(kLarge));
   fake.advance(3.5);
   EXPECT_EQ(countStartingWith(fake.webView().scripts, "Tallo.setOnline"), 1u);
   EXPECT_EQ(releasesSinceMark(), 1u);

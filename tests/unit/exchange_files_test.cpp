@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -48,25 +48,26 @@ INSTANTIATE_TEST_SUITE_P(Directories, DataPathTest,
 TEST(WriteAtomicTest, WritesCompactJsonAndLeavesNoTemporaryFile) {
   ScratchDir dir;
   DataDir(dir.path()).writeAtomic("cmd.json", {{"seq", 5}, {"cmd", "fav"}, {"on", true}});
-  auto written = readText(dir.file("cmd.json"));
-  ASSERT_TRUE(written);
-  EXPECT_EQ(nlohmann::json::parse(*written),
+  ASSERT_TRUE(fileExists(dir.file("cmd.json")));
+  const std::string written = readTextFile(dir.file("cmd.json"));
+  EXPECT_EQ(nlohmann::json::parse(written),
             (nlohmann::json{{"seq", 5}, {"cmd", "fav"}, {"on", true}}));
-  EXPECT_EQ(written->find_first_of(" \n\t"), std::string::npos) << *written;
+  EXPECT_EQ(written.find_first_of(" \n\t"), std::string::npos) << written;
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"cmd.json"});
 }
 
 TEST(WriteAtomicTest, ShortTextOverLongerTextLeavesNoTail) {
   ScratchDir dir;
-  writeText(dir.file("search.json"), R"({"rid":1,"q":"a very long query text","srcs":["x","y"]})");
+  writeFileWhole(dir.file("search.json"),
+                 R"({"rid":1,"q":"a very long query text","srcs":["x","y"]})");
   DataDir(dir.path()).writeAtomic("search.json", {{"q", ""}});
-  EXPECT_EQ(readText(dir.file("search.json")), R"({"q":""})");
+  EXPECT_EQ(readTextFile(dir.file("search.json")), R"({"q":""})");
 }
 
 TEST(WriteAtomicTest, TrailingSlashOnTheDirectoryWritesTheSameFile) {
   ScratchDir dir;
   DataDir(dir.path().string() + "/").writeAtomic("helper.json", {{"pid", 1}});
-  EXPECT_EQ(readText(dir.file("helper.json")), R"({"pid":1})");
+  EXPECT_EQ(readTextFile(dir.file("helper.json")), R"({"pid":1})");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"helper.json"});
 }
 
@@ -74,29 +75,29 @@ TEST(WriteAtomicTest, MissingDirectoryWritesNothingAndCreatesNothing) {
   ScratchDir dir;
   std::string missing = dir.file("gone");
   DataDir(missing).writeAtomic("cmd.json", {{"seq", 1}});
-  EXPECT_FALSE(exists(missing));
+  EXPECT_FALSE(fileExists(missing));
   EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
 TEST(WriteAtomicTest, ValueThatCannotBeSerialisedLeavesTheFileAsItWas) {
   ScratchDir dir;
-  writeText(dir.file("cmd.json"), "old");
+  writeFileWhole(dir.file("cmd.json"), "old");
   DataDir(dir.path()).writeAtomic("cmd.json", {{"id", "\xff\xfe not UTF-8"}});
-  EXPECT_EQ(readText(dir.file("cmd.json")), "old");
+  EXPECT_EQ(readTextFile(dir.file("cmd.json")), "old");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"cmd.json"});
 }
 
 TEST(WriteAtomicTest, LinkPlantedAtTheTemporaryNameIsNotFollowed) {
   ScratchDir dir;
   ScratchDir elsewhere;
-  writeText(elsewhere.file("victim"), "untouched");
-  writeText(dir.file("cmd.json"), "old");
+  writeFileWhole(elsewhere.file("victim"), "untouched");
+  writeFileWhole(dir.file("cmd.json"), "old");
   std::filesystem::create_symlink(elsewhere.file("victim"), dir.file("cmd.json.tmp"));
 
   DataDir(dir.path()).writeAtomic("cmd.json", {{"seq", 1}});
 
-  EXPECT_EQ(readText(elsewhere.file("victim")), "untouched");
-  EXPECT_EQ(readText(dir.file("cmd.json")), "old");
+  EXPECT_EQ(readTextFile(elsewhere.file("victim")), "untouched");
+  EXPECT_EQ(readTextFile(dir.file("cmd.json")), "old");
   EXPECT_FALSE(std::filesystem::is_regular_file(dir.file("cmd.json.tmp")));
 }
 
@@ -123,12 +124,12 @@ class FileSizeLimit {
 
 TEST(WriteAtomicTest, WriteThatStopsHalfWayNeverReplacesTheFile) {
   ScratchDir dir;
-  writeText(dir.file("search.json"), "old");
+  writeFileWhole(dir.file("search.json"), "old");
   {
     FileSizeLimit limit(16);
     DataDir(dir.path()).writeAtomic("search.json", {{"q", std::string(200, 'q')}});
   }
-  EXPECT_EQ(readText(dir.file("search.json")), "old");
+  EXPECT_EQ(readTextFile(dir.file("search.json")), "old");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"search.json"});
 }
 
@@ -144,7 +145,7 @@ class ReadJsonTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadJsonTest, GivesOnlyAnObject) {
   ScratchDir dir;
-  if (GetParam().content) writeText(dir.file("status.json"), *GetParam().content);
+  if (GetParam().content) writeFileWhole(dir.file("status.json"), *GetParam().content);
   EXPECT_EQ(DataDir(dir.path()).readJSON("status.json"), GetParam().expected);
 }
 
@@ -182,7 +183,7 @@ TEST(ReadJsonTest, DeeplyNestedObjectIsReadWithoutCrashing) {
   std::string text;
   for (int i = 0; i < kDepth; ++i) text += R"({"a":)";
   text += "1" + std::string(kDepth, '}');
-  writeText(dir.file("status.json"), text);
+  writeFileWhole(dir.file("status.json"), text);
   auto value = DataDir(dir.path()).readJSON("status.json");
   ASSERT_TRUE(value);
   EXPECT_TRUE(value->contains("a"));
@@ -193,7 +194,7 @@ TEST(ReadIntoTest, GivesTheWholeFileByteForByte) {
   std::string bytes(300'000, 'x');
   bytes[7] = '\0';
   bytes[150'000] = '\xff';
-  writeText(dir.file("sounds.json"), bytes);
+  writeFileWhole(dir.file("sounds.json"), bytes);
   std::string read;
   EXPECT_TRUE(DataDir(dir.path()).readInto("sounds.json", read));
   EXPECT_EQ(read, bytes);
@@ -208,7 +209,7 @@ TEST(MtimeTest, MissingFileIsExactlyZero) {
 
 TEST(MtimeTest, JustWrittenFileIsStampedWithTheCurrentTime) {
   ScratchDir dir;
-  writeText(dir.file("online.json"), "true");
+  writeFileWhole(dir.file("online.json"), "true");
   double now =
       std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_NEAR(DataDir(dir.path()).mtime("online.json"), now, 5.0);
@@ -217,7 +218,7 @@ TEST(MtimeTest, JustWrittenFileIsStampedWithTheCurrentTime) {
 TEST(MtimeTest, FollowsEveryChangeOfTheTimeWithItsFraction) {
   ScratchDir dir;
   DataDir data(dir.path());
-  writeText(dir.file("online.json"), "true", 1'600'000'000.25);
+  writeFileWhole(dir.file("online.json"), "true", 1'600'000'000.25);
   EXPECT_EQ(data.mtime("online.json"), 1'600'000'000.25);
   setModificationTime(dir.file("online.json"), 1'500'000'000.5);
   EXPECT_EQ(data.mtime("online.json"), 1'500'000'000.5);
@@ -225,7 +226,7 @@ TEST(MtimeTest, FollowsEveryChangeOfTheTimeWithItsFraction) {
 
 TEST(MtimeTest, LinkIsStampedByItselfNotByItsTarget) {
   ScratchDir dir;
-  writeText(dir.file("target"), "true", 1'600'000'000.0);
+  writeFileWhole(dir.file("target"), "true", 1'600'000'000.0);
   std::filesystem::create_symlink(dir.file("target"), dir.file("online.json"));
   setModificationTime(dir.file("online.json"), 1'400'000'000.0);
   std::filesystem::create_symlink(dir.file("nowhere"), dir.file("dangling.json"));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "files.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -39,7 +39,7 @@ class JsonTextCheckTest : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(JsonTextCheckTest, TellsOneJsonValueFromAnythingElse) {
   ScratchDir dir;
-  writeText(dir.file("data.json"), GetParam().text);
+  writeFileWhole(dir.file("data.json"), GetParam().text);
   JsonFileScript script;
   EXPECT_EQ(script.load(DataDir(dir.path()), "data.json"), GetParam().expected);
 }

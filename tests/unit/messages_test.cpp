@@ -138,7 +138,7 @@ TEST_P(SearchTest, WritesTheRequestWithItsDefaults) {
   post(GetParam().body);
   EXPECT_EQ(readDataJson("search.json"), GetParam().expected);
   EXPECT_EQ(state().lastSeq, 0);
-  EXPECT_FALSE(exists(dataFile("cmd.json")));
+  EXPECT_FALSE(fileExists(dataFile("cmd.json")));
   EXPECT_TRUE(fake.panel().isVisible());
 }
 
@@ -241,7 +241,7 @@ TEST_F(MessagesTest, CommandsInTheSameMillisecondGetDifferentNumbers) {
 TEST_F(MessagesTest, FailedWriteStillHidesAndAwaits) {
   std::filesystem::create_directory(dataFile("cmd.json.tmp"));
   post({{"type", "add"}, {"id", "s1"}});
-  EXPECT_FALSE(exists(dataFile("cmd.json")));
+  EXPECT_FALSE(fileExists(dataFile("cmd.json")));
   EXPECT_EQ(awaitedSeq(), kSeqNow);
   EXPECT_FALSE(fake.panel().isVisible());
 }
@@ -260,7 +260,7 @@ TEST_F(WrapTest, CommandAtMillisecondZeroIsNumberedOneAndItsAnswerIsTaken) {
   fake.webView().postMessage(R"({"type":"add","id":"s2"})");
   EXPECT_EQ(readDataJson("cmd.json"), (json{{"seq", 1}, {"cmd", "add"}, {"id", "s2"}}));
   EXPECT_EQ(awaitedSeq(), 1);
-  writeText(dataFile("status.json"), R"({"seq":1,"ok":false,"msg":"No such sound"})");
+  writeFileWhole(dataFile("status.json"), R"({"seq":1,"ok":false,"msg":"No such sound"})");
   controller->tick();
   EXPECT_EQ(awaitedSeq(), std::nullopt);
   EXPECT_EQ(countOf(fake.webView().scripts, R"(Tallo.open("No such sound"))"), 1u);

@@ -18,8 +18,8 @@ const std::string kOnlinePush = R"(Tallo.setOnline && Tallo.setOnline({"online":
 class PageProcessTest : public ControllerTest {
  protected:
   void SetUp() override {
-    writeText(dataFile("sounds.json"), R"({"sounds":[]})", 1'600'000'000.0);
-    writeText(dataFile("online.json"), R"({"online":true})", 1'600'000'000.0);
+    writeFileWhole(dataFile("sounds.json"), R"({"sounds":[]})", 1'600'000'000.0);
+    writeFileWhole(dataFile("online.json"), R"({"online":true})", 1'600'000'000.0);
     start();
     fake.webView().finishLoading();
     controller->tick();
@@ -55,7 +55,7 @@ TEST_F(PageProcessTest, EndForgetsThePageAndLoadsItAgainAtOnce) {
 
 TEST_F(PageProcessTest, NothingReachesTheMissingPage) {
   fake.webView().endProcess();
-  writeText(dataFile("online.json"), R"({"online":false})", 1'600'000'100.0);
+  writeFileWhole(dataFile("online.json"), R"({"online":false})", 1'600'000'100.0);
   controller->tick();
   controller->show({100, 500}, std::nullopt);
   EXPECT_EQ(scriptsSinceMark(), Log{});
@@ -123,7 +123,7 @@ TEST_F(PageProcessTest, FailureArrivingDuringTheReloadOpensTheNewPageWithItsText
   fake.webView().endProcess();
   fake.advance(0);
   nlohmann::json failure{{"seq", *seq}, {"ok", false}, {"msg", "Disk full"}};
-  writeText(dataFile("status.json"), failure.dump());
+  writeFileWhole(dataFile("status.json"), failure.dump());
   controller->tick();
   EXPECT_EQ(awaitedSeq(), std::nullopt);
   EXPECT_FALSE(fake.panel().isVisible());

@@ -24,7 +24,7 @@ class StatusTest : public ControllerTest {
     ASSERT_EQ(awaitedSeq(), 42);
     mark();
   }
-  void answer(std::string_view text) { writeText(dataFile("status.json"), text); }
+  void answer(std::string_view text) { writeFileWhole(dataFile("status.json"), text); }
 };
 
 struct StatusCase {
@@ -146,7 +146,7 @@ TEST_F(StatusTest, FailureShowsTheMessageEvenOverAVisiblePanel) {
 class OnlineTest : public ControllerTest {
  protected:
   void online(std::string_view text, double seconds) {
-    writeText(dataFile("online.json"), text, seconds);
+    writeFileWhole(dataFile("online.json"), text, seconds);
   }
 };
 

@@ -22,7 +22,7 @@ class PreloadTest : public ControllerTest {
     startLoaded();
   }
   void writeSounds(std::string_view text, double seconds) {
-    writeText(dataFile("sounds.json"), text, seconds);
+    writeFileWhole(dataFile("sounds.json"), text, seconds);
   }
   // The scripts of a few ticks.
   Log ticks() {
@@ -133,9 +133,10 @@ const UnusableCase kUnusable[] = {
      },
      true},
     {"NotUtf8",
-     [](const std::string& path, double seconds) { writeText(path, "[\"\xff\"]", seconds); }, true},
-    {"NotJson", [](const std::string& path, double seconds) { writeText(path, "[1", seconds); },
-     false},
+     [](const std::string& path, double seconds) { writeFileWhole(path, "[\"\xff\"]", seconds); },
+     true},
+    {"NotJson",
+     [](const std::string& path, double seconds) { writeFileWhole(path, "[1", seconds); }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Versions, UnusableVersionTest, testing::ValuesIn(kUnusable),

@@ -168,7 +168,7 @@ TEST_F(PresentationTest, ShowBeforeTheLoadOnlyPlacesThePanel) {
 }
 
 TEST_F(PresentationTest, LoadCarriesOutTheDeferredShowAfterPushingTheData) {
-  writeText(dataFile("sounds.json"), R"({"sounds":[]})", 1'600'000'000.0);
+  writeFileWhole(dataFile("sounds.json"), R"({"sounds":[]})", 1'600'000'000.0);
   start();
   controller->show({100, 500}, std::nullopt);
   controller->hide();  // a deferred panel is not visible: nothing to hide
@@ -249,7 +249,8 @@ TEST_F(PresentationTest, AFailedAddReopensADraggedPanelBackOnItsScreen) {
   dragCornerTo({-300, 2000});
   fake.webView().postMessage(R"({"type":"add","id":"s1"})");
   ASSERT_TRUE(awaitedSeq());
-  writeText(dataFile("status.json"), nlohmann::json{{"seq", *awaitedSeq()}, {"ok", false}}.dump());
+  writeFileWhole(dataFile("status.json"),
+                 nlohmann::json{{"seq", *awaitedSeq()}, {"ok", false}}.dump());
   controller->tick();
   EXPECT_TRUE(fake.panel().isVisible());
   EXPECT_EQ(state().topLeft, (Point{8, 867}));

@@ -49,7 +49,7 @@ bool isAscii(const std::string& text) {
 class PushedJsonTest : public ControllerTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(PushedJsonTest, SoundDataReachesThePageAsTheSameValueInAscii) {
-  writeText(dataFile("sounds.json"), GetParam(), 1'600'000'000.0);
+  writeFileWhole(dataFile("sounds.json"), GetParam(), 1'600'000'000.0);
   startLoaded();
   const auto& scripts = fake.webView().scripts;
   ASSERT_EQ(scripts.size(), 1u);
@@ -58,7 +58,7 @@ TEST_P(PushedJsonTest, SoundDataReachesThePageAsTheSameValueInAscii) {
 }
 
 TEST_P(PushedJsonTest, OnlineStateReachesThePageAsTheSameValueInAscii) {
-  writeText(dataFile("online.json"), GetParam(), 1'600'000'000.0);
+  writeFileWhole(dataFile("online.json"), GetParam(), 1'600'000'000.0);
   startLoaded();
   controller->tick();
   auto scripts = scriptsSinceMark();
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PushedJsonTest, testing::ValuesIn(trickyTexts())
 class PushedJsonSpellingTest : public ControllerTest {};
 
 TEST_F(PushedJsonSpellingTest, AstralCharactersBecomeSurrogatePairsAndAsciiStaysAsItIs) {
-  writeText(dataFile("sounds.json"), "{\"a\" : \"é😀\\u00e9\"}\n", 1'600'000'000.0);
+  writeFileWhole(dataFile("sounds.json"), "{\"a\" : \"é😀\\u00e9\"}\n", 1'600'000'000.0);
   startLoaded();
   EXPECT_EQ(
       fake.webView().scripts,

@@ -94,24 +94,24 @@ TEST_F(SetupTest, AnnouncesItselfInHelperJson) {
   ASSERT_TRUE(helper);
   EXPECT_EQ(*helper, (nlohmann::json{{"pid", 31337}, {"key", 4294967295u}, {"mods", 0}}));
   EXPECT_TRUE((*helper)["key"].is_number_integer());
-  EXPECT_FALSE(exists(dataFile("helper.json.tmp")));
+  EXPECT_FALSE(fileExists(dataFile("helper.json.tmp")));
 }
 
 TEST_F(SetupTest, MissingDataDirectoryStillCompletesSetUp) {
   settings.dataDir = dir.file("missing");
   start();
-  EXPECT_FALSE(exists(settings.dataDir));
+  EXPECT_FALSE(fileExists(settings.dataDir));
   EXPECT_EQ(countStartingWith(fake.log, "scheduleRepeating"), 2u);
 }
 
 TEST_F(SetupTest, NoTimerFiresBeforeTheClockMoves) {
   settings.testMode = true;
-  writeText(dataFile("test.json"), R"({"id":1,"do":"state"})", 1'600'000'000.0);
+  writeFileWhole(dataFile("test.json"), R"({"id":1,"do":"state"})", 1'600'000'000.0);
   fake.launcherGone = true;
   start();
-  EXPECT_FALSE(exists(dataFile("test-out.json")));
+  EXPECT_FALSE(fileExists(dataFile("test-out.json")));
   fake.advance(0.15);
-  EXPECT_TRUE(exists(dataFile("test-out.json")));
+  EXPECT_TRUE(fileExists(dataFile("test-out.json")));
 }
 
 }  // namespace

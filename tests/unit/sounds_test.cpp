@@ -12,7 +12,7 @@ constexpr double kSecondTime = 1'600'000'100.25;
 class SoundsTest : public ControllerTest {
  protected:
   void writeSounds(std::string_view text, double seconds) {
-    writeText(dataFile("sounds.json"), text, seconds);
+    writeFileWhole(dataFile("sounds.json"), text, seconds);
   }
   // Opens and closes the panel; gives the scripts of the opening.
   Log openPanel() {

@@ -15,7 +15,7 @@ class TestChannelTest : public ControllerTest {
 
   void command(std::string_view text) {
     stamp_ += 1;
-    writeText(dataFile("test.json"), text, stamp_);
+    writeFileWhole(dataFile("test.json"), text, stamp_);
   }
   // The command, carried out by one tick.
   std::optional<json> run(std::string_view text) {
@@ -36,7 +36,7 @@ class TestChannelTest : public ControllerTest {
 TEST_F(TestChannelTest, NoCommandFileNoReply) {
   startLoaded();
   fake.advance(1);
-  EXPECT_FALSE(exists(dataFile("test-out.json")));
+  EXPECT_FALSE(fileExists(dataFile("test-out.json")));
 }
 
 TEST_F(TestChannelTest, OutsideTestModeTheFileIsNeverLookedAt) {
@@ -44,7 +44,7 @@ TEST_F(TestChannelTest, OutsideTestModeTheFileIsNeverLookedAt) {
   startLoaded();
   command(R"({"id":1,"do":"state"})");
   fake.advance(1);
-  EXPECT_FALSE(exists(dataFile("test-out.json")));
+  EXPECT_FALSE(fileExists(dataFile("test-out.json")));
   EXPECT_EQ(state().testStamp, 0);
 }
 
@@ -96,7 +96,7 @@ TEST_P(DroppedCommandTest, GetsNoReplyAndIsNotTakenAgain) {
   start();
   EXPECT_EQ(run(GetParam()), std::nullopt);
   EXPECT_EQ(state().testStamp, stamp());
-  writeText(dataFile("test.json"), R"({"id":2,"do":"state"})", stamp());
+  writeFileWhole(dataFile("test.json"), R"({"id":2,"do":"state"})", stamp());
   EXPECT_EQ(tickAndRead(), std::nullopt);
   setModificationTime(dataFile("test.json"), stamp() + 0.5);
   auto answer = tickAndRead();
@@ -120,7 +120,7 @@ TEST_P(UnreadableCommandTest, IsReadAgainUntilItParses) {
   EXPECT_EQ(run(GetParam()), std::nullopt);
   EXPECT_EQ(state().testStamp, 0);
   EXPECT_EQ(tickAndRead(), std::nullopt);
-  writeText(dataFile("test.json"), R"({"id":3,"do":"state"})", stamp());
+  writeFileWhole(dataFile("test.json"), R"({"id":3,"do":"state"})", stamp());
   auto answer = tickAndRead();
   ASSERT_TRUE(answer);
   EXPECT_EQ((*answer)["id"], 3);
@@ -209,7 +209,7 @@ TEST_F(TestChannelTest, SnapWritesIntoTheDataDirectoryByDefault) {
   startLoaded();
   EXPECT_EQ(run(R"({"id":6,"do":"snap"})"), std::nullopt);
   fake.webView().completeSnapshot(kPng);
-  EXPECT_EQ(readText(dataFile("snap.png")), kPngText);
+  EXPECT_EQ(readTextFile(dataFile("snap.png")), kPngText);
   EXPECT_EQ(reply(), (json{{"id", 6}, {"done", true}}));
 }
 
@@ -218,8 +218,8 @@ TEST_F(TestChannelTest, SnapWritesToTheGivenPathOnly) {
   startLoaded();
   run(json{{"id", 6}, {"do", "snap"}, {"path", elsewhere.file("shot.png")}}.dump());
   fake.webView().completeSnapshot(kPng);
-  EXPECT_EQ(readText(elsewhere.file("shot.png")), kPngText);
-  EXPECT_FALSE(exists(dataFile("snap.png")));
+  EXPECT_EQ(readTextFile(elsewhere.file("shot.png")), kPngText);
+  EXPECT_FALSE(fileExists(dataFile("snap.png")));
   EXPECT_EQ(reply(), (json{{"id", 6}, {"done", true}}));
 }
 
@@ -232,10 +232,10 @@ TEST_F(TestChannelTest, SnapThatCannotBeWrittenIsStillDone) {
 
 TEST_F(TestChannelTest, SnapWithoutAnImageLeavesTheOldFileAndIsStillDone) {
   startLoaded();
-  writeText(dataFile("snap.png"), "old image");
+  writeFileWhole(dataFile("snap.png"), "old image");
   run(R"({"id":6,"do":"snap","path":7})");
   fake.webView().completeSnapshot(std::nullopt);
-  EXPECT_EQ(readText(dataFile("snap.png")), "old image");
+  EXPECT_EQ(readTextFile(dataFile("snap.png")), "old image");
   EXPECT_EQ(reply(), (json{{"id", 6}, {"done", true}}));
 }
 

@@ -5,9 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,13 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "support/driven_helper.h"
-#include "support/extension.h"
-#include "support/files.h"
-#include "support/helper_process.h"
-#include "support/process_checks.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/driven_helper.h"
+#include "tests/e2e/support/extension.h"
+#include "tests/e2e/support/helper_process.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {
@@ -165,77 +163,23 @@ TEST(TestChannelOff, WithoutTheTestOptionNoCommandIsTakenOrAnswered) {
   EXPECT_TRUE(printedNothing(plain.helper));
 }
 
-// The helper as a launcher starts it that keeps SIGTERM blocked across the
-// exec, as a parent does that spawns from a thread blocking it. The process
-// is killed and reaped when the object goes away, if it still runs.
-class StartedWithSigtermBlocked {
- public:
-  explicit StartedWithSigtermBlocked(const std::filesystem::path& dataDir) {
-    const auto args = helperArgs(dataDir);
-    std::vector<std::string> argv{TALLO_HELPER_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (auto& arg : argv) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t blocked, all;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGTERM);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &blocked);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    if (posix_spawn(&pid_, pointers[0], nullptr, &attributes, pointers.data(), environ) != 0) {
-      pid_ = -1;
-    }
-    posix_spawnattr_destroy(&attributes);
-  }
-  ~StartedWithSigtermBlocked() {
-    if (pid_ <= 0 || status_) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  StartedWithSigtermBlocked(const StartedWithSigtermBlocked&) = delete;
-  StartedWithSigtermBlocked& operator=(const StartedWithSigtermBlocked&) = delete;
-
-  pid_t pid() const { return pid_; }
-  // The wait status once the process has ended; nothing at the timeout.
-  std::optional<int> waitExit(std::chrono::milliseconds timeout) {
-    waitUntil(
-        [&] {
-          int status = 0;
-          if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
-          return status_.has_value();
-        },
-        timeout, 5ms);
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
-
-bool exitedWithZero(const std::optional<int>& status) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
-
 // Blocked, a SIGTERM waits for the helper to unblock it. Sent at once it
 // comes while the libraries still load, where it would otherwise take its
 // default action; later it comes to a running helper.
 TEST(SigtermBlockedByTheLauncher, StillEndsTheHelperWithStatusZero) {
   const ScratchDir early, late;
-  StartedWithSigtermBlocked atOnce(early.path()), afterStart(late.path());
-  ASSERT_GT(atOnce.pid(), 0);
-  ASSERT_GT(afterStart.pid(), 0);
-  ::kill(atOnce.pid(), SIGTERM);
+  // As a parent does that spawns from a thread blocking SIGTERM.
+  const auto startBlocked = [](const std::filesystem::path& data) {
+    return std::move(*launchHelper(helperArgs(data), data, {.sigtermBlocked = true}).helper);
+  };
+  auto atOnce = startBlocked(early.path());
+  auto afterStart = startBlocked(late.path());
+  atOnce.signal(SIGTERM);
   ASSERT_TRUE(Extension(late.path()).awaitAnnouncement(kStartTimeout));
-  ::kill(afterStart.pid(), SIGTERM);
+  afterStart.signal(SIGTERM);
 
-  EXPECT_TRUE(exitedWithZero(atOnce.waitExit(kExitTimeout)));
-  EXPECT_TRUE(exitedWithZero(afterStart.waitExit(kExitTimeout)));
+  EXPECT_EQ(atOnce.waitExit(kExitTimeout), ExitStatus::exited(0));
+  EXPECT_EQ(afterStart.waitExit(kExitTimeout), ExitStatus::exited(0));
 }
 
 }  // namespace

@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "process_usage.h"
-#include "support/child_process.h"
-#include "support/driven_helper.h"
-#include "support/extension.h"
-#include "support/helper_process.h"
-#include "support/process_checks.h"
-#include "support/signal_state.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/child_process.h"
+#include "tests/e2e/support/driven_helper.h"
+#include "tests/e2e/support/extension.h"
+#include "tests/e2e/support/helper_process.h"
+#include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/signal_state.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {

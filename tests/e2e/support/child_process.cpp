@@ -1,4 +1,4 @@
-#include "support/child_process.h"
+#include "tests/e2e/support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "support/files.h"
-#include "support/wait.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 
 extern char** environ;
 
@@ -21,13 +21,13 @@ namespace {
 class SpawnSettings {
  public:
   SpawnSettings(const std::filesystem::path& stdoutFile, const std::filesystem::path& stderrFile,
-                const std::filesystem::path& workDir) {
+                const std::filesystem::path& workDir, const std::vector<int>& blockedSignals) {
     posix_spawn_file_actions_init(&actions_);
     posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions_, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT, 0644);
     posix_spawn_file_actions_addopen(&actions_, 2, stderrFile.c_str(), O_WRONLY | O_CREAT, 0644);
     posix_spawn_file_actions_addchdir_np(&actions_, workDir.c_str());
-    startWithPlainSignals();
+    startWithSignals(blockedSignals);
   }
   ~SpawnSettings() {
     posix_spawnattr_destroy(&attributes_);
@@ -41,13 +41,15 @@ class SpawnSettings {
 
  private:
   // Whatever the test runner blocks or ignores must not leak into the
-  // child: the tests count on the default handling of every signal.
-  void startWithPlainSignals() {
+  // child: the tests count on the default handling of every signal, and
+  // block only what they mean to.
+  void startWithSignals(const std::vector<int>& blockedSignals) {
     posix_spawnattr_init(&attributes_);
-    sigset_t none, all;
-    sigemptyset(&none);
+    sigset_t blocked, all;
+    sigemptyset(&blocked);
+    for (int number : blockedSignals) sigaddset(&blocked, number);
     sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes_, &none);
+    posix_spawnattr_setsigmask(&attributes_, &blocked);
     posix_spawnattr_setsigdefault(&attributes_, &all);
     posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   }
@@ -74,9 +76,11 @@ void PrintTo(const ExitStatus& status, std::ostream* out) {
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::filesystem::path& workDir)
+                           const std::filesystem::path& workDir,
+                           const std::vector<int>& blockedSignals)
     : output_(std::make_shared<const ScratchDir>()) {
-  const SpawnSettings settings(output_->path() / "stdout", output_->path() / "stderr", workDir);
+  const SpawnSettings settings(output_->path() / "stdout", output_->path() / "stderr", workDir,
+                               blockedSignals);
   std::vector<char*> args;
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);

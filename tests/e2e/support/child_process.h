@@ -32,8 +32,11 @@ void PrintTo(const ExitStatus& status, std::ostream* out);
 // its own that the test can read at any time.
 class ChildProcess {
  public:
-  // argv[0] is looked up in PATH unless it holds a slash.
-  ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir);
+  // argv[0] is looked up in PATH unless it holds a slash. The process
+  // starts with the given signals blocked and every other one unblocked,
+  // all at their default action.
+  ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& workDir,
+               const std::vector<int>& blockedSignals = {});
   // Takes charge of a process that the launcher started and that is, or
   // will be, handed to this process (see becomeChildSubreaper). Having
   // inherited the launcher's output, it reads back from the same files.

@@ -1,10 +1,10 @@
-#include "support/desktop.h"
+#include "tests/e2e/support/desktop.h"
 
 #include <sstream>
 #include <vector>
 
-#include "support/timeouts.h"
-#include "support/tool.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/tool.h"
 
 namespace e2e::desktop {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/x11_display.h"
+#include "tests/e2e/support/x11_display.h"
 
 namespace e2e {
 

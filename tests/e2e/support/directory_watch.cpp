@@ -1,4 +1,4 @@
-#include "support/directory_watch.h"
+#include "tests/e2e/support/directory_watch.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>

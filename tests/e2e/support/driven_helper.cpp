@@ -1,7 +1,7 @@
-#include "support/driven_helper.h"
+#include "tests/e2e/support/driven_helper.h"
 
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
 
 namespace e2e {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/geometry.h"
-#include "support/helper_process.h"
-#include "support/page.h"
-#include "support/test_channel.h"
+#include "tests/e2e/support/geometry.h"
+#include "tests/e2e/support/helper_process.h"
+#include "tests/e2e/support/page.h"
+#include "tests/e2e/support/test_channel.h"
 
 namespace e2e {
 

@@ -1,4 +1,4 @@
-#include "support/dummy_xorg.h"
+#include "tests/e2e/support/dummy_xorg.h"
 
 #include <signal.h>
 
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "support/timeouts.h"
-#include "support/tool.h"
-#include "support/wait.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/tool.h"
+#include "tests/e2e/support/wait.h"
 
 namespace e2e {
 namespace {

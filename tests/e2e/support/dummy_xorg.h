@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
+#include "tests/e2e/support/child_process.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {

@@ -1,9 +1,9 @@
-#include "support/extension.h"
+#include "tests/e2e/support/extension.h"
 
 #include <utility>
 
-#include "support/files.h"
-#include "support/wait.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 

@@ -1,4 +1,4 @@
-#include "support/geometry.h"
+#include "tests/e2e/support/geometry.h"
 
 #include <cstdio>
 

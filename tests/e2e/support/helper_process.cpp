@@ -1,12 +1,14 @@
-#include "support/helper_process.h"
+#include "tests/e2e/support/helper_process.h"
+
+#include <signal.h>
 
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
-#include "support/files.h"
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 
@@ -31,8 +33,11 @@ std::vector<std::string> helperCommandLine(const std::vector<std::string>& args)
 
 // The stand-in host: starts the helper in the background, tells its pid
 // through a file, then idles in place so that it stays the helper's parent.
-constexpr const char* kLauncherScript =
+constexpr const char* kStandInHostScript =
     R"(pidFile=$1; shift; "$@" & echo $! > "$pidFile"; exec sleep 600)";
+
+// The host that leaves: starts the helper in the background and exits.
+constexpr const char* kLeavingHostScript = R"("$@" &)";
 
 std::optional<pid_t> awaitPidFile(const std::filesystem::path& pidFile) {
   std::optional<pid_t> pid;
@@ -44,6 +49,20 @@ std::optional<pid_t> awaitPidFile(const std::filesystem::path& pidFile) {
       },
       std::chrono::seconds(5));
   return pid;
+}
+
+LaunchedHelper throughStandInHost(const std::vector<std::string>& helperCommand,
+                                  const std::filesystem::path& workDir,
+                                  const std::vector<int>& blocked) {
+  const ScratchDir scratch;
+  const auto pidFile = scratch.path() / "helper.pid";
+  ChildProcess host(
+      commandLine({"/bin/sh", "-c", kStandInHostScript, "sh", pidFile}, helperCommand), workDir,
+      blocked);
+  const auto pid = awaitPidFile(pidFile);
+  if (!pid) throw std::runtime_error("the stand-in host did not start the helper");
+  auto helper = ChildProcess::adopt(*pid, host);
+  return {std::move(host), std::move(helper)};
 }
 
 std::vector<std::string> argsOnceWritten(const std::filesystem::path& dataDir,
@@ -62,9 +81,26 @@ std::vector<std::string> helperArgs(const std::filesystem::path& dataDir,
   return commandLine({"--ext", fixtureDir(), "--data", dataDir}, extra);
 }
 
+LaunchedHelper launchHelper(const std::vector<std::string>& args,
+                            const std::filesystem::path& workDir, const LaunchOptions& options) {
+  const auto blocked = options.sigtermBlocked ? std::vector<int>{SIGTERM} : std::vector<int>{};
+  switch (options.parent) {
+    case LaunchOptions::Parent::standInHost:
+      return throughStandInHost(helperCommandLine(args), workDir, blocked);
+    case LaunchOptions::Parent::hostThatLeaves:
+      return {ChildProcess(
+                  commandLine({"/bin/sh", "-c", kLeavingHostScript, "sh"}, helperCommandLine(args)),
+                  workDir, blocked),
+              std::nullopt};
+    case LaunchOptions::Parent::thisTest:
+      break;
+  }
+  return {std::nullopt, ChildProcess(helperCommandLine(args), workDir, blocked)};
+}
+
 ChildProcess startHelper(const std::vector<std::string>& args,
                          const std::filesystem::path& workDir) {
-  return ChildProcess(helperCommandLine(args), workDir);
+  return std::move(*launchHelper(args, workDir, {}).helper);
 }
 
 HelperRun::HelperRun(const std::vector<std::string>& extra, const DataFiles& files)
@@ -80,19 +116,6 @@ HelperRun::HelperRun(const std::vector<std::string>& extra, const DataFiles& fil
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "the page did not load";
-}
-
-LaunchedHelper launchHelperThroughParent(const std::vector<std::string>& args,
-                                         const std::filesystem::path& workDir) {
-  const ScratchDir scratch;
-  const auto pidFile = scratch.path() / "helper.pid";
-  ChildProcess launcher(
-      commandLine({"/bin/sh", "-c", kLauncherScript, "sh", pidFile}, helperCommandLine(args)),
-      workDir);
-  const auto pid = awaitPidFile(pidFile);
-  if (!pid) throw std::runtime_error("the launcher did not start the helper");
-  auto helper = ChildProcess::adopt(*pid, launcher);
-  return {std::move(launcher), std::move(helper)};
 }
 
 }  // namespace e2e

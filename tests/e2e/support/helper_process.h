@@ -4,12 +4,13 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/directory_watch.h"
-#include "support/extension.h"
+#include "tests/e2e/support/child_process.h"
+#include "tests/e2e/support/directory_watch.h"
+#include "tests/e2e/support/extension.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {
@@ -26,9 +27,48 @@ std::filesystem::path helperProgram();
 std::vector<std::string> helperArgs(const std::filesystem::path& dataDir,
                                     const std::vector<std::string>& extra = {});
 
-// tallo-helper started by this process with these arguments (the program
-// path goes before them) in the working directory: for command lines that
-// HelperRun does not make. It needs an X display in DISPLAY.
+// How a test has the helper started.
+struct LaunchOptions {
+  enum class Parent {
+    // This process, which can signal and reap the helper.
+    thisTest,
+    // A stand-in for the host application, which starts the helper in the
+    // background and idles until the test ends it: a test of what the
+    // helper does when its launching parent dies. The helper's output goes
+    // to the host's files. When the host dies the helper is handed to this
+    // process, which must have become a child subreaper first.
+    standInHost,
+    // A shell that starts the helper in the background and exits at once,
+    // as "tallo-helper ... &" followed by "exit" does: the helper may be
+    // orphaned before it looks at its parent. It goes to init or a
+    // subreaper, never to this process; a test knows it by the pid it
+    // announces in "helper.json".
+    hostThatLeaves,
+  };
+  Parent parent = Parent::thisTest;
+  // SIGTERM blocked across the exec (of the host too, which passes it on),
+  // as by a parent that spawns from a thread blocking it. Otherwise every
+  // signal starts unblocked and at its default, whatever the test runner
+  // blocks or ignores.
+  bool sigtermBlocked = false;
+};
+
+// A helper that a test started: the helper itself while it is this
+// process's to reap (every launch but hostThatLeaves), and the stand-in
+// host, when the launch had one.
+struct LaunchedHelper {
+  std::optional<ChildProcess> host;
+  std::optional<ChildProcess> helper;
+};
+
+// tallo-helper started with these arguments (the program path goes before
+// them) in the working directory, as the options say. Every test starts
+// its helpers through here. It needs an X display in DISPLAY.
+LaunchedHelper launchHelper(const std::vector<std::string>& args,
+                            const std::filesystem::path& workDir, const LaunchOptions& options);
+
+// The common case of launchHelper(): this process starts the helper, with
+// no signal blocked.
 ChildProcess startHelper(const std::vector<std::string>& args,
                          const std::filesystem::path& workDir);
 
@@ -57,17 +97,5 @@ struct HelperRun {
   ChildProcess helper;
   Extension extension;
 };
-
-// tallo-helper started by a stand-in for the host application, so that a
-// test can end the helper's launching parent. The launcher stays until it
-// is signalled; the helper's output goes to the launcher's files. When the
-// launcher dies the helper is handed to this process, which must have
-// become a child subreaper first.
-struct LaunchedHelper {
-  ChildProcess launcher;
-  ChildProcess helper;
-};
-LaunchedHelper launchHelperThroughParent(const std::vector<std::string>& args,
-                                         const std::filesystem::path& workDir);
 
 }  // namespace e2e

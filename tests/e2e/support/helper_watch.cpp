@@ -1,10 +1,10 @@
-#include "support/helper_watch.h"
+#include "tests/e2e/support/helper_watch.h"
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
-#include "support/files.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "support/child_process.h"
-#include "support/wait.h"
+#include "tests/e2e/support/child_process.h"
+#include "tests/e2e/support/wait.h"
 
 namespace e2e {
 

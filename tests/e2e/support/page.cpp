@@ -1,4 +1,4 @@
-#include "support/page.h"
+#include "tests/e2e/support/page.h"
 
 namespace e2e {
 

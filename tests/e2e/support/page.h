@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "support/test_channel.h"
+#include "tests/e2e/support/test_channel.h"
 
 namespace e2e {
 

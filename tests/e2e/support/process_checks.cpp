@@ -1,11 +1,11 @@
-#include "support/process_checks.h"
+#include "tests/e2e/support/process_checks.h"
 
 #include <signal.h>
 
 #include <algorithm>
 
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
 
 namespace e2e {
 

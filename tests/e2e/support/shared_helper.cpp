@@ -1,6 +1,6 @@
-#include "support/shared_helper.h"
+#include "tests/e2e/support/shared_helper.h"
 
-#include "support/process_checks.h"
+#include "tests/e2e/support/process_checks.h"
 
 namespace e2e {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/driven_helper.h"
-#include "support/helper_watch.h"
+#include "tests/e2e/support/driven_helper.h"
+#include "tests/e2e/support/helper_watch.h"
 
 namespace e2e {
 

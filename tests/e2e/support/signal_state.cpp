@@ -1,4 +1,4 @@
-#include "support/signal_state.h"
+#include "tests/e2e/support/signal_state.h"
 
 #include <fstream>
 #include <string>

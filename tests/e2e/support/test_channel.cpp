@@ -1,11 +1,11 @@
-#include "support/test_channel.h"
+#include "tests/e2e/support/test_channel.h"
 
 #include <atomic>
 #include <utility>
 
-#include "support/directory_watch.h"
-#include "support/files.h"
-#include "support/wait.h"
+#include "tests/e2e/support/directory_watch.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "support/timeouts.h"
+#include "tests/e2e/support/timeouts.h"
 
 namespace e2e {
 

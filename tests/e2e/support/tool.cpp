@@ -1,4 +1,4 @@
-#include "support/tool.h"
+#include "tests/e2e/support/tool.h"
 
 #include <filesystem>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
+#include "tests/e2e/support/child_process.h"
 
 namespace e2e {
 

@@ -1,4 +1,4 @@
-#include "support/wait.h"
+#include "tests/e2e/support/wait.h"
 
 #include <algorithm>
 #include <cassert>

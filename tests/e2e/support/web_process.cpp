@@ -1,4 +1,4 @@
-#include "support/web_process.h"
+#include "tests/e2e/support/web_process.h"
 
 #include <cstdio>
 #include <filesystem>

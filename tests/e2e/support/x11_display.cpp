@@ -1,4 +1,4 @@
-#include "support/x11_display.h"
+#include "tests/e2e/support/x11_display.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "support/timeouts.h"
-#include "support/wait.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
 #include "tests/support/x11_test_window.h"
 
 namespace e2e {

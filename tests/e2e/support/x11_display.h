@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "support/geometry.h"
+#include "tests/e2e/support/geometry.h"
 
 // Xlib's macros (None, Bool, Status...) clash with GoogleTest's names, so
 // only the source file includes Xlib.

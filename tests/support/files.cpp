@@ -1,27 +1,32 @@
-#include "support/files.h"
+#include "tests/support/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
 
-namespace e2e {
 namespace {
 
 std::optional<timespec> modificationTime(const std::filesystem::path& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+#ifdef __APPLE__
+  return info.st_mtimespec;
+#else
   return info.st_mtim;
+#endif
 }
 
 bool isAfter(const timespec& a, const timespec& b) {
   return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// One millisecond: well above the resolution of a stamp read as a double
+// One millisecond: well above the resolution of a time read as a double
 // number of seconds since 1970, so the helper sees the two times differ.
 timespec oneStepAfter(timespec time) {
   time.tv_nsec += 1'000'000;
@@ -32,13 +37,17 @@ timespec oneStepAfter(timespec time) {
   return time;
 }
 
+void setTime(const std::filesystem::path& path, const timespec& time, int flags) {
+  const timespec times[2] = {{0, UTIME_OMIT}, time};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, flags) != 0) {
+    throw std::system_error(errno, std::generic_category(), "utimensat " + path.string());
+  }
+}
+
 void moveModificationTimePast(const std::filesystem::path& path, const timespec& previous) {
   const auto current = modificationTime(path);
   if (!current || isAfter(*current, previous)) return;
-  const timespec times[2] = {{0, UTIME_OMIT}, oneStepAfter(previous)};
-  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
-    throw std::system_error(errno, std::generic_category(), "utimensat " + path.string());
-  }
+  setTime(path, oneStepAfter(previous), 0);
 }
 
 void writeWithMode(const std::filesystem::path& path, std::string_view content,
@@ -58,6 +67,18 @@ void writeFileWhole(const std::filesystem::path& path, std::string_view content)
   if (previous) moveModificationTimePast(path, *previous);
 }
 
+void writeFileWhole(const std::filesystem::path& path, std::string_view content, double seconds) {
+  writeFileWhole(path, content);
+  setModificationTime(path, seconds);
+}
+
+void setModificationTime(const std::filesystem::path& path, double seconds) {
+  const double whole = std::floor(seconds);
+  // A link's own time: a test of how links are read sets the two apart.
+  setTime(path, {static_cast<time_t>(whole), std::lround((seconds - whole) * 1e9)},
+          AT_SYMLINK_NOFOLLOW);
+}
+
 void writeFileInPlace(const std::filesystem::path& path, std::string_view content) {
   writeWithMode(path, content, std::ios::trunc);
 }
@@ -68,6 +89,11 @@ void appendToFile(const std::filesystem::path& path, std::string_view content) {
   if (previous) moveModificationTimePast(path, *previous);
 }
 
+std::string readTextFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& path) {
   if (!fileExists(path)) return std::nullopt;
   auto value = nlohmann::json::parse(readTextFile(path), nullptr, false);
@@ -75,14 +101,7 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& path) {
   return value;
 }
 
-std::string readTextFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool fileExists(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(path, ignored);
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
 }
-
-}  // namespace e2e
