@@ -33,6 +33,18 @@ std::vector<std::string> ControllerTest::scriptsSinceMark() const {
   return {scripts.begin() + static_cast<std::ptrdiff_t>(scriptMark_), scripts.end()};
 }
 
+void ControllerTest::writeSounds(std::string_view text, double seconds) {
+  writeFileWhole(dataFile("sounds.json"), text, seconds);
+}
+
+std::vector<std::string> ControllerTest::openPanel() {
+  mark();
+  controller->show({100, 500}, std::nullopt);
+  auto scripts = scriptsSinceMark();
+  controller->hide();
+  return scripts;
+}
+
 std::optional<std::int64_t> ControllerTest::awaitedSeq() const {
   auto awaited = state().awaited;
   if (!awaited) return std::nullopt;

@@ -38,6 +38,11 @@ class ControllerTest : public testing::Test {
   std::string dataFile(std::string_view name) const { return dir.file(name); }
   std::optional<nlohmann::json> readDataJson(std::string_view name) const;
 
+  // "sounds.json" written whole with the given modification time.
+  void writeSounds(std::string_view text, double seconds);
+  // Opens the panel and closes it again; gives the scripts of the opening.
+  std::vector<std::string> openPanel();
+
   ScratchDir dir;
   Settings settings;
   platform::fake::FakePlatform fake;

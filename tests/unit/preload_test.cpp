@@ -21,22 +21,11 @@ class PreloadTest : public ControllerTest {
     writeSounds("[1]", kFirstTime);
     startLoaded();
   }
-  void writeSounds(std::string_view text, double seconds) {
-    writeFileWhole(dataFile("sounds.json"), text, seconds);
-  }
   // The scripts of a few ticks.
   Log ticks() {
     mark();
     for (int i = 0; i < 3; ++i) controller->tick();
     return scriptsSinceMark();
-  }
-  // The scripts of an opening of the panel, which then closes.
-  Log openPanel() {
-    mark();
-    controller->show({100, 500}, std::nullopt);
-    Log scripts = scriptsSinceMark();
-    controller->hide();
-    return scripts;
   }
 };
 

@@ -9,20 +9,7 @@ using Log = std::vector<std::string>;
 constexpr double kFirstTime = 1'600'000'000.5;
 constexpr double kSecondTime = 1'600'000'100.25;
 
-class SoundsTest : public ControllerTest {
- protected:
-  void writeSounds(std::string_view text, double seconds) {
-    writeFileWhole(dataFile("sounds.json"), text, seconds);
-  }
-  // Opens and closes the panel; gives the scripts of the opening.
-  Log openPanel() {
-    mark();
-    controller->show({100, 500}, std::nullopt);
-    Log scripts = scriptsSinceMark();
-    controller->hide();
-    return scripts;
-  }
-};
+using SoundsTest = ControllerTest;
 
 TEST_F(SoundsTest, NothingIsReadBeforeThePageHasLoaded) {
   writeSounds("[1]", kFirstTime);
