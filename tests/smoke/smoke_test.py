@@ -177,27 +177,39 @@ def drive(helper, channel, data):
     expect(status == 0, "the helper ended with status %s after SIGTERM" % status)
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.strip().splitlines()[2])
-    scratch = tempfile.mkdtemp(prefix="tallo-smoke-")
+def start_helper(program, scratch, options=(), parent=None):
+    """Starts PROGRAM in test mode on the fixture page, with its data and
+    extension folders in SCRATCH, watching PARENT (by default this process):
+    (process, data folder)."""
     data = os.path.join(scratch, "data")
     ext = os.path.join(scratch, "ext")
     os.mkdir(data)
     os.mkdir(ext)
     shutil.copy(FIXTURE, os.path.join(ext, "tallo.html"))
+    helper = subprocess.Popen([program, "--test", "--data", data, "--ext", ext,
+                               "--parent", str(parent or os.getpid())] + list(options))
+    return helper, data
+
+
+def end_helper(helper):
+    if helper.poll() is None:
+        helper.kill()
+        helper.wait()
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__.strip().splitlines()[2])
+    scratch = tempfile.mkdtemp(prefix="tallo-smoke-")
     seen = Seen()
-    helper = subprocess.Popen([sys.argv[1], "--test", "--data", data, "--ext", ext,
-                               "--parent", str(os.getpid())])
+    helper, data = start_helper(sys.argv[1], scratch)
     try:
         drive(helper, Channel(data, seen), data)
     except Failure as failure:
         print("smoke test FAILED: %s\n%s" % (failure, seen.report()), file=sys.stderr)
         return 1
     finally:
-        if helper.poll() is None:
-            helper.kill()
-            helper.wait()
+        end_helper(helper)
         shutil.rmtree(scratch, ignore_errors=True)
     print("smoke test passed: %s" % sys.argv[1])
     return 0
