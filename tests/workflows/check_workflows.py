@@ -46,7 +46,11 @@ class CheckedVersions:
                                      "`action OWNER/NAME@vN`" % (path, number))
                 kind, value = words
                 if kind == "checked":
-                    self.date = datetime.date.fromisoformat(value)
+                    try:
+                        self.date = datetime.date.fromisoformat(value)
+                    except ValueError:
+                        raise SystemExit("%s:%d: %r is not a date YYYY-MM-DD"
+                                         % (path, number, value)) from None
                 elif kind == "image":
                     self.images.add(value)
                 else:
