@@ -19,9 +19,9 @@ if(TALLO_PINNED_SIMDJSON)
   # The release Debian 12 ships (libsimdjson-dev 3.0.1), which the Linux
   # builds test: the source archive of the tag v3.0.1 (commit 0d24550),
   # 1.6 MB instead of a clone of the whole history. Its hash fixes the
-  # content, so a moved tag cannot change what is built; it is the hash of
-  # `git archive --format=tar.gz --prefix=simdjson-3.0.1/` of that commit,
-  # as GitHub makes the archive.
+  # content, so a moved tag cannot change what is built. GitHub makes the
+  # archive with `git archive --prefix=simdjson-3.0.1/` and `gzip -n`: the
+  # same command on a clone of that commit gives the same bytes.
   if(POLICY CMP0135)
     cmake_policy(SET CMP0135 NEW)  # extracted files dated now: a new archive rebuilds
   endif()
