@@ -26,8 +26,9 @@ import sys
 import tempfile
 import time
 
-import smoke_test
-from smoke_test import Channel, Failure, Seen, read_json, wait_for
+sys.dont_write_bytecode = True  # importing the smoke test leaves no cache beside it
+import smoke_test  # noqa: E402
+from smoke_test import Channel, Failure, Seen, read_json, wait_for  # noqa: E402
 
 SPACE = 49
 HOT_KEYS = [  # (name, --mods, must register)
