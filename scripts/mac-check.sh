@@ -164,14 +164,16 @@ automatic_checks() {
   line ""
 }
 
-# The reference extension starting the package's helper with the hot key
-# Space and the modifiers MODS, and the further options given (--test: the
-# hot key is registered whichever application is in front, a stand-in for
-# After Effects).
+# The reference extension starting the package's helper (the developer
+# build's when the package failed) with the hot key Space and the
+# modifiers MODS, and the further options given (--test: the hot key is
+# registered whichever application is in front, a stand-in for After
+# Effects).
 start_extension() {
-  local mods=$1
+  local mods=$1 helper=$package
   shift
-  node "$repo/examples/extension/extension.js" --helper "$package" --key 49 --mods "$mods" \
+  [[ -x $helper ]] || helper=$installed
+  node "$repo/examples/extension/extension.js" --helper "$helper" --key 49 --mods "$mods" \
     --fail thunder "$@" >>"$out/extension.log" 2>&1 &
   extension=$!
   sleep 5
@@ -191,8 +193,9 @@ person_checks() {
   start_extension 6400 --test
   ask "panel at the pointer over a stand-in host" \
     "Press Control-Option-Command-Space with the pointer in the middle of the screen, then" \
-    "near each corner: the panel opens just below-right of the pointer (36 points left of" \
-    "it, 26 above its top edge) and always wholly on the screen. No Dock icon, no menu bar."
+    "near each corner: the panel's top-left corner stands 36 points left of and 26 points" \
+    "above the pointer, and near the edges the panel moves to stay wholly on the screen." \
+    "No Dock icon and no menu bar of the helper appear."
   ask "rounded corners, no background behind them" \
     "The panel's corners are rounded and show what lies behind them: no white or grey square."
   ask "Retina: sharp text" \
