@@ -4,8 +4,9 @@
 #   helper's own deployment target and processors. The package for the
 #   users' Macs needs it: Homebrew's library is built for one processor and
 #   for the macOS of the machine that built it, not for macOS 11.
-# - on a developer's Mac: Homebrew's, linked statically from the archive it
-#   installs beside the dylib, so the helper still needs no Homebrew to run.
+# - on a developer's Mac: Homebrew's, linked statically
+#   (cmake/homebrew_simdjson.cmake), so the helper still needs no Homebrew
+#   to run.
 # - on Linux: Debian's package.
 
 if(TALLO_UNIVERSAL AND NOT TALLO_PINNED_SIMDJSON)
@@ -16,11 +17,17 @@ endif()
 if(TALLO_PINNED_SIMDJSON)
   include(FetchContent)
   # The release Debian 12 ships (libsimdjson-dev 3.0.1), which the Linux
-  # builds test: the tag v3.0.1, fixed by its commit so that a moved tag
-  # cannot change what is built.
+  # builds test: the source archive of the tag v3.0.1 (commit 0d24550),
+  # 1.6 MB instead of a clone of the whole history. Its hash fixes the
+  # content, so a moved tag cannot change what is built. GitHub makes the
+  # archive with `git archive --prefix=simdjson-3.0.1/` and `gzip -n`: the
+  # same command on a clone of that commit gives the same bytes.
+  if(POLICY CMP0135)
+    cmake_policy(SET CMP0135 NEW)  # extracted files dated now: a new archive rebuilds
+  endif()
   FetchContent_Declare(simdjson
-    GIT_REPOSITORY https://github.com/simdjson/simdjson.git
-    GIT_TAG 0d2455029d845e801809dd54b01ae47173d7d8e8  # v3.0.1
+    URL https://github.com/simdjson/simdjson/archive/refs/tags/v3.0.1.tar.gz
+    URL_HASH SHA256=156b1bc5eb0561b2bd166b46d191fd3d95a3e709cc63761477d3b7aec2b6e9ed
   )
   # Populated and added by hand rather than by FetchContent_MakeAvailable,
   # which before CMake 3.28 cannot leave out simdjson's own install rules:
@@ -47,17 +54,5 @@ if(NOT APPLE)
   return()
 endif()
 
-# The package's include directories and definitions come along: they change
-# the parser's layout.
-get_target_property(simdjson_dylib simdjson::simdjson LOCATION)
-get_filename_component(simdjson_lib_dir ${simdjson_dylib} DIRECTORY)
-find_library(SIMDJSON_ARCHIVE libsimdjson.a PATHS ${simdjson_lib_dir} NO_DEFAULT_PATH)
-if(NOT SIMDJSON_ARCHIVE)
-  message(FATAL_ERROR "libsimdjson.a not found beside ${simdjson_dylib}: Homebrew's simdjson installs it")
-endif()
-add_library(tallo_simdjson INTERFACE)
-target_link_libraries(tallo_simdjson INTERFACE ${SIMDJSON_ARCHIVE})
-target_include_directories(tallo_simdjson INTERFACE
-  $<TARGET_PROPERTY:simdjson::simdjson,INTERFACE_INCLUDE_DIRECTORIES>)
-target_compile_definitions(tallo_simdjson INTERFACE
-  $<TARGET_PROPERTY:simdjson::simdjson,INTERFACE_COMPILE_DEFINITIONS>)
+include(${CMAKE_CURRENT_LIST_DIR}/homebrew_simdjson.cmake)
+tallo_homebrew_simdjson()

@@ -16,6 +16,9 @@
 #                         which runs on this Mac only.
 #   TALLO_NOTARY_PROFILE  a notarytool keychain profile (made once with
 #                         `xcrun notarytool store-credentials`); or
+#   TALLO_NOTARY_KEY, TALLO_NOTARY_KEY_ID, TALLO_NOTARY_ISSUER
+#                         an App Store Connect API key (the .p8 file), its
+#                         key ID and issuer ID; or
 #   TALLO_NOTARY_APPLE_ID, TALLO_NOTARY_TEAM_ID, TALLO_NOTARY_PASSWORD
 #                         (an app-specific password).
 #
@@ -75,6 +78,10 @@ codesign --verify --strict --verbose=2 "$helper"
 notary=()
 if [[ -n ${TALLO_NOTARY_PROFILE:-} ]]; then
   notary=(--keychain-profile "$TALLO_NOTARY_PROFILE")
+elif [[ -n ${TALLO_NOTARY_KEY:-} && -n ${TALLO_NOTARY_KEY_ID:-} &&
+  -n ${TALLO_NOTARY_ISSUER:-} ]]; then
+  notary=(--key "$TALLO_NOTARY_KEY" --key-id "$TALLO_NOTARY_KEY_ID"
+    --issuer "$TALLO_NOTARY_ISSUER")
 elif [[ -n ${TALLO_NOTARY_APPLE_ID:-} && -n ${TALLO_NOTARY_TEAM_ID:-} &&
   -n ${TALLO_NOTARY_PASSWORD:-} ]]; then
   notary=(--apple-id "$TALLO_NOTARY_APPLE_ID" --team-id "$TALLO_NOTARY_TEAM_ID"
@@ -93,7 +100,8 @@ hdiutil create -quiet -volname tallo-helper -srcfolder "$folder" -format UDZO "$
 codesign --force --timestamp --sign "$identity" "$image"
 
 if ((${#notary[@]} == 0)); then
-  echo "Skipped notarisation: set TALLO_NOTARY_PROFILE, or TALLO_NOTARY_APPLE_ID," \
+  echo "Skipped notarisation: set TALLO_NOTARY_PROFILE; or TALLO_NOTARY_KEY," \
+    "TALLO_NOTARY_KEY_ID and TALLO_NOTARY_ISSUER; or TALLO_NOTARY_APPLE_ID," \
     "TALLO_NOTARY_TEAM_ID and TALLO_NOTARY_PASSWORD."
   echo "Signed folder: $folder; signed image: $image"
   exit 0

@@ -17,6 +17,7 @@ packages=(
   nlohmann-json3-dev libsimdjson-dev      # JSON: small objects, large data files
   libgtest-dev libbenchmark-dev           # tests and benchmarks
   googletest                              # its sources, for the unit suite against libc++
+  shellcheck python3-yaml                 # the check of the GitHub Actions workflows
   xvfb xauth xdotool x11-utils            # a display, keys and properties for the tests
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils  # two monitors for the tests
   clang-14 libclang-rt-14-dev             # macOS syntax check; sanitizer and fuzzing runs

@@ -8,7 +8,10 @@ records every call the helper makes into it, then drives it through the test
 command channel: state, show at a point, state (visible and key), eval of
 what the page was told, snap (a PNG of the panel's size at the screen's
 scale), hide, and SIGTERM, after which the helper must end with status 0.
-Stops with a message at the first wrong answer. Needs only Python 3.
+Stops with a message at the first wrong answer, followed by what it saw
+last: the last reply to `state` and the snapshot's size in pixels against
+the panel's frame, so that a failure on a Mac nobody can watch can be read
+from its log. Needs only Python 3.
 """
 
 import json
@@ -63,9 +66,22 @@ def write_whole(path, text):
     os.replace(temporary, path)
 
 
+class Seen:
+    """What the helper showed so far, told when the test fails."""
+
+    def __init__(self):
+        self.last_state = None
+        self.snapshot = None
+
+    def report(self):
+        state = json.dumps(self.last_state) if self.last_state else "none"
+        return ("last state reply: %s\nsnapshot: %s" % (state, self.snapshot or "none taken"))
+
+
 class Channel:
-    def __init__(self, data):
+    def __init__(self, data, seen):
         self.data = data
+        self.seen = seen
         self.last_id = 0
 
     def send(self, command):
@@ -80,7 +96,10 @@ class Channel:
                 return answer
             return None
 
-        return wait_for('reply to "%s"' % command["do"], REPLY_SECONDS, reply)
+        answer = wait_for('reply to "%s"' % command["do"], REPLY_SECONDS, reply)
+        if command["do"] == "state":
+            self.seen.last_state = answer
+        return answer
 
 
 def expect(condition, message):
@@ -140,8 +159,10 @@ def drive(helper, channel, data):
     reply = channel.send({"do": "snap", "path": snap})
     expect(reply.get("done") is True, "snap replied %s" % reply)
     expected = (round(width * float(scale)), round(height * float(scale)))
-    expect(png_size(snap) == expected,
-           "the snapshot is %dx%d pixels, not %dx%d" % (png_size(snap) + expected))
+    size = png_size(snap)
+    channel.seen.snapshot = ("%dx%d pixels for the frame %s at scale %s (%dx%d expected)"
+                             % (size + (state["frame"], scale) + expected))
+    expect(size == expected, "the snapshot is %dx%d pixels, not %dx%d" % (size + expected))
 
     reply = channel.send({"do": "hide"})
     expect(reply.get("visible") is False, "the panel is still visible after hide")
@@ -156,26 +177,39 @@ def drive(helper, channel, data):
     expect(status == 0, "the helper ended with status %s after SIGTERM" % status)
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.strip().splitlines()[2])
-    scratch = tempfile.mkdtemp(prefix="tallo-smoke-")
+def start_helper(program, scratch, options=(), parent=None):
+    """Starts PROGRAM in test mode on the fixture page, with its data and
+    extension folders in SCRATCH, watching PARENT (by default this process):
+    (process, data folder)."""
     data = os.path.join(scratch, "data")
     ext = os.path.join(scratch, "ext")
     os.mkdir(data)
     os.mkdir(ext)
     shutil.copy(FIXTURE, os.path.join(ext, "tallo.html"))
-    helper = subprocess.Popen([sys.argv[1], "--test", "--data", data, "--ext", ext,
-                               "--parent", str(os.getpid())])
+    helper = subprocess.Popen([program, "--test", "--data", data, "--ext", ext,
+                               "--parent", str(parent or os.getpid())] + list(options))
+    return helper, data
+
+
+def end_helper(helper):
+    if helper.poll() is None:
+        helper.kill()
+        helper.wait()
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__.strip().splitlines()[2])
+    scratch = tempfile.mkdtemp(prefix="tallo-smoke-")
+    seen = Seen()
+    helper, data = start_helper(sys.argv[1], scratch)
     try:
-        drive(helper, Channel(data), data)
+        drive(helper, Channel(data, seen), data)
     except Failure as failure:
-        print("smoke test FAILED: %s" % failure, file=sys.stderr)
+        print("smoke test FAILED: %s\n%s" % (failure, seen.report()), file=sys.stderr)
         return 1
     finally:
-        if helper.poll() is None:
-            helper.kill()
-            helper.wait()
+        end_helper(helper)
         shutil.rmtree(scratch, ignore_errors=True)
     print("smoke test passed: %s" % sys.argv[1])
     return 0
