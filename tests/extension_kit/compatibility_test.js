@@ -55,7 +55,8 @@ test("the kit uses no facility newer than Node 12", () => {
 test("the declarations compile with an extension written against them", { timeout: 120000 }, () => {
   const tsc = process.env.TALLO_TSC || "tsc";
   const args = ["--noEmit", "--strict", "--lib", "es2019", "--module", "commonjs",
-                "--moduleResolution", "node", path.join(__dirname, "types_usage.ts")];
+                "--moduleResolution", "node", path.join(__dirname, "types_usage.ts"),
+                path.join(__dirname, "node_events.d.ts")];
   try {
     execFileSync(tsc, args, { encoding: "utf8", timeout: 110000 });
   } catch (error) {

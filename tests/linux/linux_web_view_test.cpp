@@ -145,7 +145,7 @@ TEST(LinuxWebView, AMissingFileNeverFinishesLoading) {
   int finished = 0;
   platform::WebViewEvents events;
   events.didFinishNavigation = [&] { ++finished; };
-  auto web = sharedPlatform().createWebView(*panel, {"zad", false}, events);
+  auto web = sharedPlatform().createWebView(*panel, {"zad", false, ""}, events);
   web->loadFile("/nonexistent/tallo.html");
   pumpFor(1.5);
   EXPECT_EQ(finished, 0);
@@ -166,7 +166,7 @@ TEST(LinuxWebView, ARelativePathLoadsFromTheCurrentDirectory) {
   platform::WebViewEvents events;
   events.didFinishNavigation = [&] { ++finished; };
   auto panel = sharedPlatform().createPanel({460, 132}, {});
-  auto web = sharedPlatform().createWebView(*panel, {"zad", false}, events);
+  auto web = sharedPlatform().createWebView(*panel, {"zad", false, ""}, events);
   web->loadFile("relative.html");
   EXPECT_TRUE(pumpUntil([&] { return finished > 0; }, 10));
   ASSERT_EQ(chdir(previous), 0);
@@ -186,7 +186,7 @@ TEST(LinuxWebView, EndOfThePagesProcessIsReportedOnceAndALoadBringsThePageBack) 
   platform::WebViewEvents events;
   events.didFinishNavigation = [&] { ++finished; };
   events.webProcessTerminated = [&] { ++ended; };
-  auto web = sharedPlatform().createWebView(*panel, {"zad", false}, events);
+  auto web = sharedPlatform().createWebView(*panel, {"zad", false, ""}, events);
   std::string page = linux_test::writeTemporaryFile("ending.html", "<p>here</p>");
   web->loadFile(page);
   ASSERT_TRUE(pumpUntil([&] { return finished == 1; }, 10));
@@ -204,7 +204,7 @@ TEST(LinuxWebView, EndOfThePagesProcessIsReportedOnceAndALoadBringsThePageBack) 
 
 TEST(LinuxWebView, CompletionsPendingWhenTheViewGoesAreDropped) {
   auto panel = sharedPlatform().createPanel({460, 132}, {});
-  auto web = sharedPlatform().createWebView(*panel, {"zad", false}, {});
+  auto web = sharedPlatform().createWebView(*panel, {"zad", false, ""}, {});
   bool called = false;
   web->evaluate("1", [&](EvalResult) { called = true; });
   web->snapshotPng([&](std::optional<Png>) { called = true; });
