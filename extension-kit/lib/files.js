@@ -60,22 +60,50 @@ async function writeWholeLater(dir, name, text) {
 // The JSON text of `value`, for the file `name`. JSON.stringify would quietly
 // write NaN and Infinity as null, turn an undefined array element into null
 // and leave a function out; each is refused instead. A property whose value
-// is undefined is left out, as JSON.stringify does.
+// is undefined is left out, as JSON.stringify does. JSON.stringify itself
+// refuses cycles and BigInts; the walk after it, which it spares a cycle,
+// costs about half as much again, where a replacer function would double it.
 function jsonText(name, value) {
   let text;
-  let whole = true;
   try {
-    text = JSON.stringify(value, function refuseWhatJsonCannotHold(key, member) {
-      const problem = notJson(member, whole || Array.isArray(this));
-      whole = false;
-      if (problem) throw notJsonError(name, key, problem);
-      return member;
-    });
+    text = JSON.stringify(value);
   } catch (error) {
-    if (error.code === "NOT_JSON") throw error;
     throw kitError("NOT_JSON", `${name}: ${error.message}`, { cause: error }, TypeError);
   }
+  const found = firstNotJson(value);
+  if (found) {
+    const where = found.key === undefined ? "the value" : `the value at "${found.key}"`;
+    throw kitError("NOT_JSON", `${name}: ${where} is ${found.what}, which JSON cannot hold`,
+                   undefined, TypeError);
+  }
   return text;
+}
+
+// The first member that JSON cannot hold, with its key, or null. What an
+// object's toJSON gives is taken as it is. Plain values are looked at where
+// they are found; only objects wait on the stack, the walk's hot path.
+function firstNotJson(value) {
+  const whole = notJson(value, true);
+  if (whole) return { key: undefined, what: whole };
+  const objects = [value];
+  while (objects.length) {
+    const object = objects.pop();
+    if (object === null || typeof object !== "object" || typeof object.toJSON === "function") {
+      continue;
+    }
+    const isArray = Array.isArray(object);
+    const keys = isArray ? null : Object.keys(object);
+    const count = isArray ? object.length : keys.length;
+    for (let i = 0; i < count; i++) {
+      const key = isArray ? i : keys[i];
+      const member = object[key];
+      if (typeof member === "string" || typeof member === "boolean") continue;
+      const what = notJson(member, isArray);
+      if (what) return { key, what };
+      if (typeof member === "object") objects.push(member);
+    }
+  }
+  return null;
 }
 
 // What makes `member` no JSON value, or null. `undefined` counts only where
@@ -85,12 +113,6 @@ function notJson(member, isElementOrWhole) {
   if (typeof member === "function" || typeof member === "symbol") return `a ${typeof member}`;
   if (member === undefined && isElementOrWhole) return "undefined";
   return null;
-}
-
-function notJsonError(name, key, problem) {
-  const where = key === "" ? "the value" : `the value at "${key}"`;
-  return kitError("NOT_JSON", `${name}: ${where} is ${problem}, which JSON cannot hold`,
-                  undefined, TypeError);
 }
 
 function writeJson(dir, name, value) {
