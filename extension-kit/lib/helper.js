@@ -42,15 +42,19 @@ class Helper extends EventEmitter {
     this.writes = {}; // per file name: the last write, which the next one follows
   }
 
+  // Everything that can be checked is checked before the directory is
+  // touched: the program, the page, the values to write.
   async start() {
     launch.checkProgram(this.options.program);
     launch.checkPage(this.options.ext);
+    const firstFiles = [[FILES.sounds, this.options.sounds], [FILES.online, this.options.online]]
+      .filter(([, value]) => value !== undefined)
+      .map(([name, value]) => [name, jsonText(name, value)]);
     prepareDataDir(this.dataDir);
     this.lock = await lockDataDir(this.dataDir);
     try {
       const lastSeq = clearEarlierRun(this.dataDir);
-      if (this.options.sounds !== undefined) await this.setSounds(this.options.sounds);
-      if (this.options.online !== undefined) await this.setOnline(this.options.online);
+      for (const [name, text] of firstFiles) await writeWholeLater(this.dataDir, name, text);
       this.requests = new RequestWatch(this.dataDir, lastSeq,
                                        (command, stamp) => this.handle(command, stamp),
                                        (search) => this.emit("search", search));

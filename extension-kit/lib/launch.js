@@ -7,7 +7,7 @@ const path = require("path");
 const { spawn } = require("child_process");
 const { kitError } = require("./errors");
 const { readJson } = require("./files");
-const { FILES, PAGE_FILE } = require("./names");
+const { FILES, HELPER_BESIDE_LAUNCHER, PAGE_FILE } = require("./names");
 
 const ANNOUNCEMENT_POLL_MS = 50;
 
@@ -28,12 +28,10 @@ function checkExecutable(file, what) {
   }
 }
 
-// On Linux the program an extension starts is a launcher that becomes
-// libexec/tallo-helper beside it.
 function checkProgram(program) {
   checkExecutable(program, "the helper program");
   if (process.platform !== "linux") return;
-  checkExecutable(path.join(path.dirname(program), "libexec", "tallo-helper"),
+  checkExecutable(path.join(path.dirname(program), HELPER_BESIDE_LAUNCHER),
                   "the helper beside the launcher");
 }
 
@@ -74,8 +72,8 @@ function hasEnded(child) {
 // launcher's statuses mean.
 function endedBeforeReady(exitCode, signal) {
   const launcher = {
-    126: ": the launcher could not execute libexec/tallo-helper",
-    127: ": the launcher found no libexec/tallo-helper beside it",
+    126: `: the launcher could not execute ${HELPER_BESIDE_LAUNCHER}`,
+    127: `: the launcher found no ${HELPER_BESIDE_LAUNCHER} beside it`,
   }[exitCode] || "";
   const how = signal ? `by ${signal}` : `with status ${exitCode}${launcher}`;
   return kitError("ENDED_BEFORE_READY", `the helper ended before it was ready, ${how}`,

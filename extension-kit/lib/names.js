@@ -19,6 +19,10 @@ const FILES = {
 // The page, which the helper loads from the extension directory.
 const PAGE_FILE = "tallo.html";
 
+// On Linux the program an extension starts is a launcher that becomes this
+// program beside it, with the same process id.
+const HELPER_BESIDE_LAUNCHER = "libexec/tallo-helper";
+
 // Every file of the exchange, whoever writes it: what an earlier run leaves.
 const EXCHANGE_FILES = [
   FILES.announcement, FILES.command, FILES.search, FILES.answer, FILES.sounds, FILES.online,
@@ -40,4 +44,4 @@ const LIMITS = {
   earlierHelperEndMs: 3000,
 };
 
-module.exports = { FILES, PAGE_FILE, EXCHANGE_FILES, LIMITS };
+module.exports = { FILES, PAGE_FILE, HELPER_BESIDE_LAUNCHER, EXCHANGE_FILES, LIMITS };

@@ -112,3 +112,17 @@ test("a write that fails rejects with its code and the system's error", TEST_TIM
   await rejectsWithCode(helper.setSounds({ sounds: [] }), "WRITE_FAILED",
                         { causeCode: "EISDIR" });
 });
+
+test("a start whose library JSON cannot hold is refused before the directory is touched",
+     TEST_TIMEOUT, async (t) => {
+  const dir = scratchDir(t);
+  const data = path.join(dir, "data");
+  await rejectsWithCode(kit.start({
+    program: stubProgram(dir, `${ANNOUNCE}; exec sleep 30`),
+    ext: FIXTURE_PAGE,
+    data,
+    sounds: { sounds: [{ dur: NaN }] },
+    onCommand() {},
+  }), "NOT_JSON", { name: "TypeError" });
+  assert.ok(!fs.existsSync(data), "the data directory was created");
+});
