@@ -172,6 +172,25 @@ TEST(LinuxWebView, ARelativePathLoadsFromTheCurrentDirectory) {
   ASSERT_EQ(chdir(previous), 0);
 }
 
+// The start script runs before the page's own, at every load, in the page's
+// main frame, and reaches the message handler.
+TEST(LinuxWebView, TheStartScriptRunsBeforeThePagesOwnAtEveryLoad) {
+  auto panel = sharedPlatform().createPanel({460, 132}, {});
+  std::vector<std::string> messages;
+  platform::WebViewEvents events;
+  events.scriptMessage = [&](const std::string& body) { messages.push_back(body); };
+  auto web =
+      sharedPlatform().createWebView(*panel, {"zad", false, "window.early = 'set first';"}, events);
+  std::string page = linux_test::writeTemporaryFile(
+      "early.html",
+      "<script>window.webkit.messageHandlers.zad.postMessage(window.early);</script>");
+  web->loadFile(page);
+  ASSERT_TRUE(pumpUntil([&] { return messages.size() == 1; }, 10));
+  web->loadFile(page);
+  ASSERT_TRUE(pumpUntil([&] { return messages.size() == 2; }, 10));
+  EXPECT_EQ(messages, (std::vector<std::string>{R"("set first")", R"("set first")"}));
+}
+
 // WebKit's own way to end the page's process; the end-to-end tests kill it
 // as a crash would.
 void endWebProcessIn(platform::Panel& panel) {
