@@ -41,6 +41,17 @@ std::optional<Message> decodeSearch(const nlohmann::json& body) {
                 stringField(body, "q"), stringsField(body, "srcs")};
 }
 
+double numberField(const nlohmann::json& body, const char* key) {
+  auto found = body.find(key);
+  return found != body.end() && found->is_number() ? found->get<double>() : 0;
+}
+
+std::optional<Message> decodeUncaught(const nlohmann::json& body) {
+  return Uncaught{stringField(body, "kind"), stringField(body, "message"),
+                  stringField(body, "source"), numberField(body, "line"),
+                  numberField(body, "column")};
+}
+
 using Decoder = std::function<std::optional<Message>(const nlohmann::json&)>;
 
 const std::map<std::string, Decoder, std::less<>>& decoders() {
@@ -58,6 +69,7 @@ const std::map<std::string, Decoder, std::less<>>& decoders() {
        [](const nlohmann::json& body) -> std::optional<Message> {
          return SoundCommand{"replace", stringField(body, "id")};
        }},
+      {"uncaught", decodeUncaught},
   };
   return table;
 }

@@ -29,7 +29,17 @@ struct SoundCommand {
   std::string id;
 };
 
-using Message = std::variant<Close, Height, Drag, Fav, Search, SoundCommand>;
+// An error the page did not catch, as the script of error_report.h reports
+// it; only test mode keeps it.
+struct Uncaught {
+  std::string kind;  // "error" or "rejection"
+  std::string message;
+  std::string source;
+  double line = 0;
+  double column = 0;
+};
+
+using Message = std::variant<Close, Height, Drag, Fav, Search, SoundCommand, Uncaught>;
 
 // Nothing for a body that is not an object, has no string "type", names no
 // known message, or is a "height" without a numeric "h".

@@ -1,6 +1,7 @@
 #include "controller/controller.h"
 
 #include "app/watchdog.h"
+#include "bridge/error_report.h"
 #include "controller/weakly.h"
 #include "exchange/file_names.h"
 #include "exchange/written_files.h"
@@ -27,7 +28,8 @@ void Controller::setup() {
   auto self = weak_from_this();
   panel_ = platform_.createPanel({Geometry::width, geometry_.height},
                                  {weakly(self, &Controller::windowDidResignKey)});
-  web_ = platform_.createWebView(*panel_, {kMessageHandler, settings_.testMode},
+  std::string errorReport = settings_.testMode ? page::errorReportScript(kMessageHandler) : "";
+  web_ = platform_.createWebView(*panel_, {kMessageHandler, settings_.testMode, errorReport},
                                  {weakly(self, &Controller::didReceiveScriptMessage),
                                   weakly(self, &Controller::didFinishNavigation),
                                   weakly(self, &Controller::webProcessTerminated)});

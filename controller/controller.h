@@ -13,8 +13,12 @@
 #include "exchange/exchange_files.h"
 #include "exchange/file_names.h"
 #include "platform/platform.h"
+#include "test_channel/page_errors.h"
 
 struct TestCommand;
+namespace page {
+struct Uncaught;
+}  // namespace page
 
 // An "add" or "replace" whose answer is awaited in "status.json".
 struct AwaitedCommand {
@@ -151,6 +155,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void reloadPage();
   void handleDragEvent(platform::MouseEventType type);
   void setHeight(double requested);
+  void keepPageError(const page::Uncaught& error);
   std::int64_t takeSequenceNumber();
   void pollStatus();
   void pollOnline();
@@ -165,6 +170,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void testState(const TestCommand& command);
   void testEval(const TestCommand& command);
   void testSnap(const TestCommand& command);
+  void testErrors(const TestCommand& command);
   void replyToTest(const nlohmann::json& reply) const;
 
   platform::Platform& platform_;
@@ -186,5 +192,6 @@ class Controller : public std::enable_shared_from_this<Controller> {
   JsonFileScript dataScript_;     // the buffers both pushes read into
   std::uint64_t dataPushes_ = 0;  // pushes so far, so a release knows it is the latest
   double testStamp_ = 0;          // of the last "test.json" handled
+  PageErrors pageErrors_;         // test mode only
   PageReloads reloads_;
 };

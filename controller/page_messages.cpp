@@ -45,8 +45,15 @@ void Controller::didReceiveScriptMessage(const std::string& bodyJson) {
                    awaited_ = AwaitedCommand{seq, platform_.now() + kAnswerWaitSeconds};
                    hide();
                  },
+                 [this](const page::Uncaught& error) { keepPageError(error); },
              },
              *message);
+}
+
+// Any page may post its errors; only test mode keeps them.
+void Controller::keepPageError(const page::Uncaught& error) {
+  if (!settings_.testMode) return;
+  pageErrors_.keep(error.kind, error.message, error.source, error.line, error.column);
 }
 
 // Keeps the top edge where it is: the panel grows and shrinks downwards.

@@ -33,6 +33,7 @@ void Controller::runTestCommand(const TestCommand& command) {
       {"show", &Controller::testShow},     {"hide", &Controller::testHide},
       {"toggle", &Controller::testToggle}, {"state", &Controller::testState},
       {"eval", &Controller::testEval},     {"snap", &Controller::testSnap},
+      {"errors", &Controller::testErrors},
   };
   auto verb = verbs.find(command.verb);
   if (verb != verbs.end()) verb->second(*this, command);
@@ -78,6 +79,12 @@ void Controller::testSnap(const TestCommand& command) {
       writeFile(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
     self.replyToTest({{"id", id}, {"done", true}});
   }));
+}
+
+void Controller::testErrors(const TestCommand& command) {
+  nlohmann::json reply = pageErrors_.replyFields();
+  reply["id"] = command.id;
+  replyToTest(reply);
 }
 
 void Controller::replyToTest(const nlohmann::json& reply) const {

@@ -1,5 +1,7 @@
 // Types of tallo-helper-kit: the extension's side of tallo-helper.
 
+import { EventEmitter } from "events";
+
 /** What the helper wrote into "helper.json" once it was up. */
 export interface HelperInfo {
   /** The helper's process id: the child this module started. */
@@ -49,10 +51,43 @@ export interface ExitStatus {
  * (a newer "add" or "replace" came), "ended" (the helper ended), "stopped". */
 export type UnansweredReason = "late" | "replaced" | "ended" | "stopped";
 
+/** The `code` of every error the kit rejects with or emits (README: "Error codes"). */
+export type ErrorCode =
+  | "INVALID_OPTION"
+  | "NOT_JSON"
+  | "PROGRAM_NOT_FOUND"
+  | "PROGRAM_NOT_EXECUTABLE"
+  | "PAGE_NOT_FOUND"
+  | "DATA_DIR_NOT_CREATABLE"
+  | "DATA_DIR_NOT_WRITABLE"
+  | "DATA_DIR_IN_USE"
+  | "SPAWN_FAILED"
+  | "ENDED_BEFORE_READY"
+  | "START_TIMEOUT"
+  | "WRITE_FAILED"
+  | "HANDLER_FAILED"
+  | "TEST_NO_REPLY"
+  | "TEST_SCRIPT_FAILED"
+  | "TEST_NO_SNAPSHOT";
+
+/** Every code, as a list. */
+export const CODES: readonly ErrorCode[];
+
+/** An error of the kit: a TypeError for INVALID_OPTION and NOT_JSON, an Error otherwise. */
+export interface KitError extends Error {
+  code: ErrorCode;
+  /** The system's error underneath (or, for HANDLER_FAILED, what the handler threw). */
+  cause?: unknown;
+  /** ENDED_BEFORE_READY: the helper's exit status, or null when a signal ended it. */
+  exitCode?: number | null;
+  /** ENDED_BEFORE_READY: the signal that ended the helper, or null. */
+  signal?: string | null;
+}
+
 export interface StartOptions {
   /** The program to start: tallo-helper (on Linux the launcher, libexec/tallo-helper beside it). */
   program: string;
-  /** The folder holding the page, tallo.html. */
+  /** The folder holding the page, tallo.html; checked before anything starts. */
   ext: string;
   /** The data directory; created when missing. One helper at a time may use it. */
   data: string;
@@ -65,7 +100,7 @@ export interface StartOptions {
   onCommand(command: Command, helper: Helper): unknown;
   /** Written as "sounds.json" before the helper starts: what the page's Tallo.setData gets. */
   sounds?: unknown;
-  /** Written as "online.json" before the helper starts: what Tallo.setOnline gets. */
+  /** Written as "online.json" before the helper starts: what Tallo.setOnline gets first. */
   online?: unknown;
   /** The hot key as a macOS virtual key code; the helper's default is 49, Space. */
   key?: number;
@@ -86,65 +121,103 @@ export interface StartOptions {
 /** The reply to "state". */
 export interface PanelState {
   visible: boolean;
+  /** Whether the panel has the keyboard now. */
   key: boolean;
   hotkey: boolean;
   /** The panel's frame: origin at its bottom-left corner, y pointing up. */
   frame: { x: number; y: number; width: number; height: number };
 }
 
-/** The helper's test channel; only with `test: true`. One command at a time. */
+/** An error of the page that test mode kept: uncaught ("error"; a Tallo function that throws
+ * when the helper calls it included) or a promise rejected with no handler ("rejection"). */
+export interface PageError {
+  kind: "error" | "rejection";
+  message: string;
+  /** The script's URL, or "" when the engine does not say. */
+  source: string;
+  /** 0 when the engine does not say. */
+  line: number;
+  column: number;
+}
+
+/**
+ * The helper's test channel. Each command goes through "test.json", which the
+ * helper reads once a tick (0.15 s): a command takes up to a tick more than
+ * the same action by a user. One command at a time; later ones wait.
+ */
 export interface TestDriver {
-  /** Shows the panel for the point (x, y), in screen coordinates with y pointing up. */
-  show(x: number, y: number): Promise<{ visible: boolean; key: boolean }>;
+  /**
+   * Shows the panel for the point (x, y), in screen coordinates with y pointing up; 400 and 600
+   * by default. Resolves once a visible panel has the keyboard, or after 2 s with `key` false.
+   */
+  show(x?: number, y?: number): Promise<{ visible: boolean; key: boolean }>;
   hide(): Promise<{ visible: boolean }>;
   state(): Promise<PanelState>;
-  /** The script's value as text, or null; rejects with the page's error text. */
+  /** The script's value as text, or null; rejects with TEST_SCRIPT_FAILED and the page's error. */
   eval(js: string): Promise<string | null>;
+  /** The page's errors kept so far, oldest first (the latest 100), and how many older ones were
+   * dropped. */
+  errors(): Promise<{ errors: PageError[]; dropped: number }>;
   /** Writes a PNG of the page to `file`; resolves with its absolute path. */
   snap(file: string): Promise<string>;
 }
 
-export interface Helper {
+/** The events of a Helper, with their listeners' arguments. */
+export interface HelperEvents {
+  /** The page searched. */
+  search: [search: Search];
+  /** An answer was written to "status.json". */
+  answered: [command: Command, answer: Answer];
+  /** The answer to an "add" or "replace" came when the helper no longer awaited it. */
+  unanswered: [command: Command, answer: Answer, reason: UnansweredReason];
+  /** The handler failed for a command that is not answered ("fav": HANDLER_FAILED), or an answer
+   * could not be written (WRITE_FAILED). */
+  commandFailed: [command: Command, error: KitError];
+  /** The helper ended unexpectedly; a restart follows after a pause. */
+  exit: [status: ExitStatus];
+  /** A restarted helper is up. */
+  restart: [info: HelperInfo];
+  /** A restart failed, with the code a start would have; another follows after a longer pause. */
+  restartFailed: [error: KitError];
+}
+
+export type HelperEvent = keyof HelperEvents;
+
+export interface Helper<Test extends TestDriver | null = TestDriver | null> extends EventEmitter {
   /** The running helper's announcement; null while it is being restarted and after stop(). */
   readonly info: HelperInfo | null;
   /** The absolute path of the data directory. */
   readonly dataDir: string;
-  /** The test channel, or null without `test: true`. */
-  readonly test: TestDriver | null;
+  /** The test channel with `test: true`, else null. */
+  readonly test: Test;
 
-  /** Replaces "sounds.json", whole. */
-  setSounds(value: unknown): void;
-  /** Replaces "online.json", whole. */
-  setOnline(value: unknown): void;
-  /** SIGTERM, then SIGKILL after the stop timeout; releases the data directory. */
+  /** Replaces "sounds.json", the library, whole, without blocking: resolves once it is in place.
+   * Rejects with NOT_JSON (a TypeError, before anything is written) or WRITE_FAILED. */
+  setSounds(value: unknown): Promise<void>;
+  /** Replaces "online.json", the live channel, whole: an open page gets the value within a tick
+   * through Tallo.setOnline. Resolves and rejects as setSounds. */
+  setOnline(value: unknown): Promise<void>;
+  /** SIGTERM, then SIGKILL after the stop timeout; releases the data directory. Resolves once the
+   * helper has ended; WebKit's own processes may outlive it by a second or two. */
   stop(): Promise<void>;
 
-  /** The page searched. */
-  on(event: "search", listener: (search: Search) => void): this;
-  /** An answer was written to "status.json". */
-  on(event: "answered", listener: (command: Command, answer: Answer) => void): this;
-  /** The answer to an "add" or "replace" came when the helper no longer awaited it. */
-  on(event: "unanswered",
-     listener: (command: Command, answer: Answer, reason: UnansweredReason) => void): this;
-  /** The handler failed for a command that is not answered ("fav"), or an answer could not be
-   * written. */
-  on(event: "commandFailed", listener: (command: Command, error: unknown) => void): this;
-  /** The helper ended unexpectedly; a restart follows after a pause. */
-  on(event: "exit", listener: (status: ExitStatus) => void): this;
-  /** A restarted helper is up. */
-  on(event: "restart", listener: (info: HelperInfo) => void): this;
-  /** A restart failed; another follows after a longer pause. */
-  on(event: "restartFailed", listener: (error: Error) => void): this;
-  once: Helper["on"];
-  off(event: string, listener: (...args: any[]) => void): this;
+  on<E extends HelperEvent>(event: E, listener: (...args: HelperEvents[E]) => void): this;
+  once<E extends HelperEvent>(event: E, listener: (...args: HelperEvents[E]) => void): this;
+  off<E extends HelperEvent>(event: E, listener: (...args: HelperEvents[E]) => void): this;
+  addListener<E extends HelperEvent>(event: E, listener: (...args: HelperEvents[E]) => void): this;
+  removeListener<E extends HelperEvent>(event: E,
+                                        listener: (...args: HelperEvents[E]) => void): this;
+  emit<E extends HelperEvent>(event: E, ...args: HelperEvents[E]): boolean;
 }
 
 /**
- * Starts the helper: checks the program and the data directory, locks the
- * directory, clears an earlier run's files, writes `sounds` and `online`, and
- * resolves once "helper.json" names the started process. Rejects with a reason
- * a person understands otherwise.
+ * Starts the helper: checks the program, the page and the data directory,
+ * locks the directory, clears an earlier run's files, writes `sounds` and
+ * `online`, and resolves once "helper.json" names the started process.
+ * Rejects with a KitError whose `code` says why otherwise.
  */
+export function start(options: StartOptions & { test: true }): Promise<Helper<TestDriver>>;
+export function start(options: StartOptions & { test?: false }): Promise<Helper<null>>;
 export function start(options: StartOptions): Promise<Helper>;
 
 /**

@@ -5,11 +5,13 @@
 "use strict";
 
 const path = require("path");
-const { Helper, TEST_REPLY_TIMEOUT_MS } = require("./lib/helper");
+const { CODES } = require("./lib/errors");
+const { Helper } = require("./lib/helper");
+const { LIMITS } = require("./lib/names");
 const { TestDriver } = require("./lib/test-driver");
 
-// Resolves once the helper is up, with the Helper; rejects with a reason a
-// person understands when it cannot be started.
+// Resolves once the helper is up, with the Helper; rejects with an Error
+// whose `code` (one of CODES) says why it cannot be started.
 function start(options) {
   return new Promise((resolve) => resolve(new Helper(options))).then((helper) => helper.start());
 }
@@ -17,7 +19,7 @@ function start(options) {
 // The test channel of a helper that another process started with --test on
 // `dataDir`: for a test script beside the extension.
 function testChannel(dataDir) {
-  return new TestDriver(path.resolve(dataDir), TEST_REPLY_TIMEOUT_MS);
+  return new TestDriver(path.resolve(dataDir), LIMITS.testReplyMs);
 }
 
-module.exports = { start, testChannel };
+module.exports = { start, testChannel, CODES };

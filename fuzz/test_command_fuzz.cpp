@@ -66,7 +66,8 @@ void requireDecodedAsWritten(const nlohmann::json& command, const TestCommand& d
 
 // The verbs answered within the tick that takes them.
 bool answersAtOnce(const std::string& verb) {
-  static const std::set<std::string, std::less<>> verbs{"show", "hide", "toggle", "state"};
+  static const std::set<std::string, std::less<>> verbs{"show", "hide", "toggle", "state",
+                                                        "errors"};
   return verbs.count(verb) > 0;
 }
 

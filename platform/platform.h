@@ -76,6 +76,9 @@ struct WebViewEvents {
 struct WebViewConfig {
   std::string messageHandler;  // the name the page posts to
   bool inspectable = false;    // developer tools
+  // Run in the page's main frame before the page's own scripts, at every
+  // load; none when empty.
+  std::string startScript;
 };
 
 // The floating panel: borderless, above other windows, on every workspace,

@@ -7,11 +7,13 @@
 // helper's protocol; what is left here is what only an extension knows:
 //
 //   1. its sound library, written as "sounds.json" before the helper starts,
-//      and again when a favourite changes; its online state, "online.json";
-//   2. what "fav", "add" and "replace" do: returning from the command handler
+//      and again when a favourite changes (the page gets it when it opens);
+//   2. the live channel, "online.json", which reaches the page within a tick
+//      even while it is open: its online state, and the results of each
+//      search, found here in an online catalogue of sounds the library lacks;
+//   3. what "fav", "add" and "replace" do: returning from the command handler
 //      is success, throwing an Error is failure, and its message is what the
 //      panel shows;
-//   3. what it does with a search;
 //   4. ending the helper when it ends. A helper that ends on its own is
 //      started again by the kit, after a pause that grows while it keeps
 //      ending.
@@ -19,7 +21,8 @@
 // "sounds.json" holds {"sounds": [...]}, one entry per sound:
 //   {"id": "rain", "name": "Rain on a tin roof", "file": "/abs/rain.wav",
 //    "tags": ["weather"], "dur": 1.5, "fav": false}
-// "online.json" holds {"online": true}.
+// "online.json" holds {"online": true, "results": {"rid": 7, "sounds": [...]}}:
+// the sounds of the catalogue that match the search numbered "rid".
 //
 // Usage: node extension.js --helper PATH [--ext DIR] [--data DIR]
 //          [--library DIR | --samples FILE] [--key CODE] [--mods MASK]
@@ -80,9 +83,31 @@ function log(text) {
 
 // ---- The sound library --------------------------------------------------------
 
+// The library, and the catalogue that only a search finds (empty for a
+// folder of audio files).
 function loadSounds(options, dataDir) {
-  if (options.library) return soundsFromFolder(options.library);
+  if (options.library) return { library: soundsFromFolder(options.library), catalogue: [] };
   return soundsFromSampleList(options.samples, path.join(dataDir, "samples"));
+}
+
+// The catalogue's sounds whose name or tags hold every word searched for. A
+// real extension would ask its online service here.
+function searchCatalogue(catalogue, q) {
+  const words = q.toLowerCase().split(/\s+/).filter(Boolean);
+  if (!words.length) return [];
+  return catalogue.filter((sound) => {
+    const text = [sound.name, ...sound.tags].join(" ").toLowerCase();
+    return words.every((word) => text.includes(word));
+  });
+}
+
+// Answers a search through the live channel: the page, open meanwhile, gets
+// the results within a tick.
+function answerSearch(helper, search, catalogue) {
+  const found = searchCatalogue(catalogue, search.q);
+  log(`search #${search.rid} “${search.q}” in ${search.srcs.join(", ")}: ${found.length} online`);
+  helper.setOnline({ online: true, results: { rid: search.rid, sounds: found } })
+    .catch((error) => log(`cannot write the results: ${error.message}`));
 }
 
 // ---- The helper -----------------------------------------------------------------
@@ -99,12 +124,11 @@ function describeHotKey({ key, mods }) {
 // Carries out a command from the page. Adding only logs what After Effects
 // would be asked to import; a failure's message is what the panel shows.
 function carryOut(command, helper, sounds, options) {
-  const sound = sounds.find((candidate) => candidate.id === command.id);
+  const sound = sounds.library.concat(sounds.catalogue).find((s) => s.id === command.id);
   if (command.cmd === "fav") {
     if (sound) sound.fav = command.on === true;
     log(`fav ${command.id} ${command.on ? "on" : "off"}`);
-    helper.setSounds({ sounds });
-    return;
+    return helper.setSounds({ sounds: sounds.library });
   }
   const failure = failureOf(command, sound, options);
   if (failure) {
@@ -115,14 +139,12 @@ function carryOut(command, helper, sounds, options) {
 }
 
 function failureOf(command, sound, options) {
-  if (!sound) return `No sound “${command.id}” in the library.`;
+  if (!sound) return `No sound “${command.id}” in the library or the catalogue.`;
   if (!options.fail.has(sound.id)) return null;
   return `Couldn't ${command.cmd} “${sound.name}”: it fails on purpose.`;
 }
 
 function logHelperEvents(helper) {
-  helper.on("search", (search) =>
-    log(`search #${search.rid} “${search.q}” in ${search.srcs.join(", ")}`));
   helper.on("unanswered", (command, answer, reason) =>
     log(`${command.cmd} ${command.id}: the answer was not given (${reason})`));
   helper.on("commandFailed", (command, error) =>
@@ -156,7 +178,7 @@ async function main() {
   const options = parseOptions(process.argv.slice(2));
   const data = makeDataDir(options);
   const sounds = loadSounds(options, data.dir);
-  log(`${sounds.length} sounds in ${data.dir}`);
+  log(`${sounds.library.length} sounds in ${data.dir}, ${sounds.catalogue.length} online`);
 
   let helper;
   try {
@@ -167,18 +189,19 @@ async function main() {
       key: Number(options.key),
       mods: Number(options.mods),
       test: options.test,
-      sounds: { sounds },
-      // Only the local library exists here; an extension with an online
-      // catalogue would write false whenever it cannot reach it.
+      sounds: { sounds: sounds.library },
+      // The catalogue here is always at hand; an extension with a real
+      // online service would write false whenever it cannot reach it.
       online: { online: true },
       onCommand: (command, running) => carryOut(command, running, sounds, options),
     });
   } catch (error) {
-    log(`cannot start the helper: ${error.message}`);
+    log(`cannot start the helper (${error.code}): ${error.message}`);
     if (data.ours) fs.rmSync(data.dir, { recursive: true, force: true });
     process.exit(1);
   }
   endWithUs(helper, data);
+  helper.on("search", (search) => answerSearch(helper, search, sounds.catalogue));
   logHelperEvents(helper);
   log(`helper ${helper.info.pid} running; hot key ${describeHotKey(helper.info)}`);
 }

@@ -63,11 +63,12 @@ function wavDuration(file) {
 
 // ---- The sample list ------------------------------------------------------------
 
-// Generates each sample's tone as "<id>.wav" in `intoDir` and lists them.
+// Generates each sample's tone as "<id>.wav" in `intoDir` and lists them:
+// the library, and the online catalogue, which only a search finds.
 function soundsFromSampleList(listFile, intoDir) {
   const list = JSON.parse(fs.readFileSync(listFile, "utf8"));
   fs.mkdirSync(intoDir, { recursive: true });
-  return list.sounds.map((sample) => {
+  const generate = (entries) => entries.map((sample) => {
     const file = path.join(path.resolve(intoDir), `${sample.id}.wav`);
     const samples = synthesize(sample.tone);
     fs.writeFileSync(file, wavFile(samples));
@@ -80,6 +81,10 @@ function soundsFromSampleList(listFile, intoDir) {
       fav: false,
     };
   });
+  return {
+    library: generate(list.sounds.filter((sample) => sample.online !== true)),
+    catalogue: generate(list.sounds.filter((sample) => sample.online === true)),
+  };
 }
 
 // A tone: a sine, a square or filtered noise, swept from one frequency to

@@ -11,8 +11,13 @@
 //   "id" and "name" are required strings. "file" is an absolute path (played
 //   for a preview), "tags" an array of strings, "dur" the length in seconds
 //   and "fav" whether the sound is a favourite; each may be left out.
-// Online state: the content of "online.json", handed to Tallo.setOnline.
-//   {"online": true}
+// The live channel: the content of "online.json", handed to Tallo.setOnline
+// within a tick of each change, also while the panel is open. The extension
+// says there whether it is online and answers each search:
+//   {"online": true, "results": {"rid": 7, "sounds": [...]}}
+//   "results" holds the sounds its catalogue found for the search numbered
+//   "rid" (entries as in "sounds"); the page lists those of its latest search
+//   below the library's own matches.
 "use strict";
 
 (() => {
@@ -44,6 +49,7 @@
     browsing: false, // the arrows were used since the last typing: Space listens
     playing: null, // {sound, byHover}
     rid: 0,
+    found: [], // the extension's results for the latest search
   };
 
   function post(message) {
@@ -97,19 +103,22 @@
     const chosenId = chosen && chosen.id;
     const all = state.sounds || [];
     const found = all.filter((sound) => matches(sound, words));
-    state.shown = found.slice(0, MOST_ROWS);
+    const inLibrary = new Set(all.map((sound) => sound.id));
+    const fromExtension = state.found.filter((sound) => !inLibrary.has(sound.id));
+    state.shown = found.concat(fromExtension).slice(0, MOST_ROWS);
     const kept = state.shown.findIndex((sound) => sound.id === chosenId);
     state.chosen = kept >= 0 ? kept : 0;
     ui.list.replaceChildren(...state.shown.map((sound, i) => rowFor(sound, i, words)));
-    ui.count.textContent = countText(found.length, all.length);
+    ui.count.textContent = countText(found.length, all.length, fromExtension.length);
     ui.empty.textContent = emptyText(words);
     ui.empty.hidden = state.shown.length > 0;
   }
 
-  function countText(found, all) {
+  function countText(found, all, online) {
     if (!state.sounds) return "";
-    if (found === all) return all === 1 ? "1 sound" : `${all} sounds`;
-    return `${found} of ${all}`;
+    const more = online ? ` + ${online} online` : "";
+    if (found === all) return (all === 1 ? "1 sound" : `${all} sounds`) + more;
+    return `${found} of ${all}${more}`;
   }
 
   function emptyText(words) {
@@ -123,6 +132,7 @@
     row.dataset.index = index;
     row.classList.toggle("chosen", index === state.chosen);
     row.classList.toggle("fav", sound.fav === true);
+    row.classList.toggle("online", state.found.indexOf(sound) >= 0);
     row.classList.toggle("playing", isPlaying(sound));
     row.setAttribute("aria-selected", index === state.chosen);
     markWords(row.querySelector(".name"), sound.name, words);
@@ -284,6 +294,7 @@
 
   ui.query.addEventListener("input", () => {
     state.browsing = false;
+    state.found = []; // the results of the last search no longer match
     render(false);
     clearTimeout(searchTimer);
     searchTimer = setTimeout(postSearch, SEARCH_DELAY_MS);
@@ -347,6 +358,12 @@
       ui.online.textContent = on ? "Online" : "Offline";
       ui.online.classList.toggle("on", on);
       ui.online.hidden = false;
+      // Results for an older search came too late: the query has changed.
+      const results = value && value.results;
+      if (results && results.rid === state.rid && ui.query.value.trim() !== "") {
+        state.found = soundsFrom(results);
+        render();
+      }
     },
   };
 

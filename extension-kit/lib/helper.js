@@ -1,22 +1,19 @@
 // One helper on one data directory, as an extension keeps it: started once
-// its data is in place, its commands answered, restarted when it ends
-// unexpectedly, and ended on request.
+// its page and data are in place, its commands answered, restarted when it
+// ends unexpectedly, and ended on request.
 "use strict";
 
 const EventEmitter = require("events");
 const fs = require("fs");
 const path = require("path");
-const { clearEarlierRun, removeQuietly, writeJson } = require("./files");
+const { kitError } = require("./errors");
+const { clearEarlierRun, jsonText, removeQuietly, writeJson, writeWholeLater } = require("./files");
 const { lockDataDir } = require("./lock");
 const launch = require("./launch");
+const { FILES, LIMITS } = require("./names");
 const { RequestWatch } = require("./requests");
 const { TestDriver } = require("./test-driver");
 
-// The helper gives up waiting for an answer 60 s after writing the command.
-const ANSWER_LIMIT_MS = 60000;
-const START_TIMEOUT_MS = 20000;
-const STOP_TIMEOUT_MS = 3000;
-const TEST_REPLY_TIMEOUT_MS = 20000;
 // A helper that ran this long before it ended is restarted after the first,
 // shortest pause again.
 const STEADY_RUN_MS = 60000;
@@ -33,7 +30,7 @@ class Helper extends EventEmitter {
     this.options = checkOptions(options);
     this.dataDir = path.resolve(options.data);
     this.info = null;
-    this.test = options.test ? new TestDriver(this.dataDir, TEST_REPLY_TIMEOUT_MS) : null;
+    this.test = options.test ? new TestDriver(this.dataDir, LIMITS.testReplyMs) : null;
     this.child = null;
     this.lock = null;
     this.requests = null;
@@ -42,16 +39,22 @@ class Helper extends EventEmitter {
     this.startedAt = 0;
     this.restartTimer = null;
     this.stopping = null;
+    this.writes = {}; // per file name: the last write, which the next one follows
   }
 
+  // Everything that can be checked is checked before the directory is
+  // touched: the program, the page, the values to write.
   async start() {
-    prepareDataDir(this.dataDir);
     launch.checkProgram(this.options.program);
+    launch.checkPage(this.options.ext);
+    const firstFiles = [[FILES.sounds, this.options.sounds], [FILES.online, this.options.online]]
+      .filter(([, value]) => value !== undefined)
+      .map(([name, value]) => [name, jsonText(name, value)]);
+    prepareDataDir(this.dataDir);
     this.lock = await lockDataDir(this.dataDir);
     try {
       const lastSeq = clearEarlierRun(this.dataDir);
-      if (this.options.sounds !== undefined) this.setSounds(this.options.sounds);
-      if (this.options.online !== undefined) this.setOnline(this.options.online);
+      for (const [name, text] of firstFiles) await writeWholeLater(this.dataDir, name, text);
       this.requests = new RequestWatch(this.dataDir, lastSeq,
                                        (command, stamp) => this.handle(command, stamp),
                                        (search) => this.emit("search", search));
@@ -64,12 +67,30 @@ class Helper extends EventEmitter {
     return this;
   }
 
+  // The library: what the page's Tallo.setData gets.
   setSounds(value) {
-    writeJson(this.dataDir, "sounds.json", value);
+    return this.writeLater(FILES.sounds, value);
   }
 
+  // The live channel: any JSON value, which an open page gets within a tick
+  // through its Tallo.setOnline.
   setOnline(value) {
-    writeJson(this.dataDir, "online.json", value);
+    return this.writeLater(FILES.online, value);
+  }
+
+  // The value's text is taken now; the file is written without blocking,
+  // after the write of the same file before, so that the later value stays.
+  writeLater(name, value) {
+    let text;
+    try {
+      text = jsonText(name, value);
+    } catch (error) {
+      return Promise.reject(error);
+    }
+    const previous = this.writes[name] || Promise.resolve();
+    const written = previous.then(() => writeWholeLater(this.dataDir, name, text));
+    this.writes[name] = written.catch(() => undefined);
+    return written;
   }
 
   // Ends the helper (SIGTERM, then SIGKILL after the stop timeout) and
@@ -89,7 +110,7 @@ class Helper extends EventEmitter {
   }
 
   async launch() {
-    removeQuietly(path.join(this.dataDir, "helper.json"));
+    removeQuietly(path.join(this.dataDir, FILES.announcement));
     const child = launch.spawnHelper(this.options.program,
                                      launch.helperArguments(this.options, this.dataDir));
     this.child = child;
@@ -133,13 +154,13 @@ class Helper extends EventEmitter {
   // ---- Commands ----------------------------------------------------------
 
   // `stamp`: when the helper wrote the command, from which it waits for the
-  // answer to an "add" or "replace" for ANSWER_LIMIT_MS.
+  // answer to an "add" or "replace" for LIMITS.answerMs.
   handle(command, stamp) {
     const answered = command.cmd === "add" || command.cmd === "replace";
     let wait = null;
     if (answered) {
       this.cancelAwaited("replaced");
-      wait = { command, deadline: stamp + ANSWER_LIMIT_MS, cancelled: null };
+      wait = { command, deadline: stamp + LIMITS.answerMs, cancelled: null };
       this.awaited = wait;
     }
     const outcome = new Promise((resolve) => resolve(this.options.onCommand(command, this)));
@@ -149,7 +170,10 @@ class Helper extends EventEmitter {
           if (wait) this.answer(wait, { seq: command.seq, ok: true });
         },
         (error) => {
-          if (!wait) throw error;
+          if (!wait) {
+            throw kitError("HANDLER_FAILED", `the handler of "${command.cmd}" failed`,
+                           { cause: error });
+          }
           this.answer(wait, failureAnswer(command.seq, error));
         })
       .catch((error) => this.emit("commandFailed", command, error));
@@ -162,7 +186,7 @@ class Helper extends EventEmitter {
     let reason = wait.cancelled;
     if (!reason && Date.now() > wait.deadline) reason = "late";
     if (reason) return this.emit("unanswered", wait.command, answer, reason);
-    writeJson(this.dataDir, "status.json", answer);
+    writeJson(this.dataDir, FILES.answer, answer);
     this.emit("answered", wait.command, answer);
   }
 
@@ -185,24 +209,28 @@ function failureAnswer(seq, error) {
 function prepareDataDir(dir) {
   try {
     fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
+    if (!fs.statSync(dir).isDirectory()) throw new Error("it is not a directory");
   } catch (error) {
-    throw new Error(`cannot create the data directory ${dir}: ${error.message}`);
+    throw kitError("DATA_DIR_NOT_CREATABLE",
+                   `cannot create the data directory ${dir}: ${error.message}`, { cause: error });
   }
-  if (!fs.statSync(dir).isDirectory()) throw new Error(`the data path ${dir} is not a directory`);
+}
+
+function invalidOption(message) {
+  return kitError("INVALID_OPTION", `start(): ${message}`, undefined, TypeError);
 }
 
 function checkOptions(options) {
-  if (!options || typeof options !== "object") throw new TypeError("start() needs options");
+  if (!options || typeof options !== "object") throw invalidOption("options are needed");
   for (const name of ["program", "ext", "data"]) {
     if (typeof options[name] !== "string" || !options[name]) {
-      throw new TypeError(`start(): options.${name} must be a path`);
+      throw invalidOption(`options.${name} must be a path`);
     }
   }
   if (typeof options.onCommand !== "function") {
-    throw new TypeError("start(): options.onCommand must be a function");
+    throw invalidOption("options.onCommand must be a function");
   }
-  return Object.assign({ startTimeoutMs: START_TIMEOUT_MS, stopTimeoutMs: STOP_TIMEOUT_MS },
-                       options);
+  return Object.assign({ startTimeoutMs: LIMITS.startMs, stopTimeoutMs: LIMITS.stopMs }, options);
 }
 
-module.exports = { Helper, restartPause, ANSWER_LIMIT_MS, TEST_REPLY_TIMEOUT_MS };
+module.exports = { Helper, restartPause };

@@ -1,11 +1,13 @@
-// Starting and ending the helper's process, with a reason a person
-// understands for every start that fails.
+// Checking what a start needs, and starting and ending the helper's process,
+// with a code for every start that fails.
 "use strict";
 
 const fs = require("fs");
 const path = require("path");
 const { spawn } = require("child_process");
+const { kitError } = require("./errors");
 const { readJson } = require("./files");
+const { FILES, HELPER_BESIDE_LAUNCHER, PAGE_FILE } = require("./names");
 
 const ANNOUNCEMENT_POLL_MS = 50;
 
@@ -15,23 +17,35 @@ function checkExecutable(file, what) {
   try {
     info = fs.statSync(file);
   } catch (error) {
-    throw new Error(`${what} was not found: ${file}`);
+    throw kitError("PROGRAM_NOT_FOUND", `${what} was not found: ${file}`, { cause: error });
   }
-  if (!info.isFile()) throw new Error(`${what} is not a program: ${file}`);
+  if (!info.isFile()) throw kitError("PROGRAM_NOT_EXECUTABLE", `${what} is not a program: ${file}`);
   try {
     fs.accessSync(file, fs.constants.X_OK);
   } catch (error) {
-    throw new Error(`${what} is not executable: ${file}`);
+    throw kitError("PROGRAM_NOT_EXECUTABLE", `${what} is not executable: ${file}`,
+                   { cause: error });
   }
 }
 
-// On Linux the program an extension starts is a launcher that becomes
-// libexec/tallo-helper beside it.
 function checkProgram(program) {
   checkExecutable(program, "the helper program");
   if (process.platform !== "linux") return;
-  checkExecutable(path.join(path.dirname(program), "libexec", "tallo-helper"),
+  checkExecutable(path.join(path.dirname(program), HELPER_BESIDE_LAUNCHER),
                   "the helper beside the launcher");
+}
+
+// A helper on a folder without its page starts, but its hot key then does
+// nothing: the page must be there, and readable, before anything starts.
+function checkPage(ext) {
+  const page = path.join(ext, PAGE_FILE);
+  try {
+    if (!fs.statSync(page).isFile()) throw new Error(`${page} is not a file`);
+    fs.accessSync(page, fs.constants.R_OK);
+  } catch (error) {
+    throw kitError("PAGE_NOT_FOUND", `no readable ${PAGE_FILE} in the page folder ${ext}`,
+                   { cause: error });
+  }
 }
 
 function helperArguments(options, dataDir) {
@@ -54,14 +68,16 @@ function hasEnded(child) {
   return child.exitCode !== null || child.signalCode !== null;
 }
 
-// What an exit status during start-up says, beyond its number.
-function endedBeforeReady(code, signal) {
-  if (signal) return `the helper ended before it was ready, by ${signal}`;
-  const why = {
-    126: ": the launcher could not execute libexec/tallo-helper",
-    127: ": the launcher found no libexec/tallo-helper beside it",
-  }[code] || "";
-  return `the helper ended before it was ready, with status ${code}${why}`;
+// The error of a helper that ended during start-up, saying what the
+// launcher's statuses mean.
+function endedBeforeReady(exitCode, signal) {
+  const launcher = {
+    126: `: the launcher could not execute ${HELPER_BESIDE_LAUNCHER}`,
+    127: `: the launcher found no ${HELPER_BESIDE_LAUNCHER} beside it`,
+  }[exitCode] || "";
+  const how = signal ? `by ${signal}` : `with status ${exitCode}${launcher}`;
+  return kitError("ENDED_BEFORE_READY", `the helper ended before it was ready, ${how}`,
+                  { exitCode, signal });
 }
 
 // Resolves with the announcement in "helper.json" once it names the child's
@@ -82,16 +98,16 @@ function awaitReady(child, dataDir, timeoutMs, stopTimeoutMs) {
       if (!error) return resolve(info);
       endProcess(child, stopTimeoutMs).then(() => reject(error));
     };
-    const onExit = (code, signal) => finish(new Error(endedBeforeReady(code, signal)));
-    const onError = (error) =>
-      finish(new Error(`the helper could not be started: ${error.message}`));
+    const onExit = (code, signal) => finish(endedBeforeReady(code, signal));
+    const onError = (error) => finish(kitError(
+      "SPAWN_FAILED", `the helper could not be started: ${error.message}`, { cause: error }));
     const look = () => {
-      const announcement = readJson(dataDir, "helper.json");
+      const announcement = readJson(dataDir, FILES.announcement);
       const info = announcement && announcement.value;
       if (info && info.pid === child.pid) return finish(null, info);
       if (Date.now() - started > timeoutMs) {
-        return finish(new Error(
-          `the helper wrote no helper.json within ${timeoutMs / 1000} s and was ended`));
+        return finish(kitError("START_TIMEOUT",
+          `the helper wrote no ${FILES.announcement} within ${timeoutMs / 1000} s and was ended`));
       }
       timer = setTimeout(look, ANNOUNCEMENT_POLL_MS);
     };
@@ -115,4 +131,6 @@ function endProcess(child, timeoutMs) {
   });
 }
 
-module.exports = { checkProgram, helperArguments, spawnHelper, awaitReady, endProcess, hasEnded };
+module.exports = {
+  checkProgram, checkPage, helperArguments, spawnHelper, awaitReady, endProcess, hasEnded,
+};

@@ -8,6 +8,7 @@
 const fs = require("fs");
 const path = require("path");
 const { readJson } = require("./files");
+const { FILES } = require("./names");
 
 const POLL_MS = 1000;
 // The helper renames its files into place, so a file that does not parse is
@@ -66,8 +67,8 @@ class RequestWatch {
   // wall-clock milliseconds modulo 10^9 and wrap, so never compare their
   // order. False when the file is there but could not be read.
   checkCommand() {
-    const file = readJson(this.dir, "cmd.json");
-    if (!file) return !fs.existsSync(path.join(this.dir, "cmd.json"));
+    const file = readJson(this.dir, FILES.command);
+    if (!file) return !fs.existsSync(path.join(this.dir, FILES.command));
     const command = file.value;
     if (!isObject(command) || typeof command.seq !== "number") return true;
     if (command.seq === this.lastSeq) return true;
@@ -78,8 +79,8 @@ class RequestWatch {
 
   // A search is new when its text differs: each carries a new "rid".
   checkSearch() {
-    const file = readJson(this.dir, "search.json");
-    if (!file) return !fs.existsSync(path.join(this.dir, "search.json"));
+    const file = readJson(this.dir, FILES.search);
+    if (!file) return !fs.existsSync(path.join(this.dir, FILES.search));
     const text = JSON.stringify(file.value);
     if (!isObject(file.value) || text === this.lastSearch) return true;
     this.lastSearch = text;

@@ -84,6 +84,7 @@ void WebView::createView(const WebViewConfig& config) {
   g_signal_connect(contentManager_, signal.c_str(), G_CALLBACK(onScriptMessage), this);
   webkit_user_content_manager_register_script_message_handler(contentManager_,
                                                               config.messageHandler.c_str());
+  if (!config.startScript.empty()) addStartScript(config.startScript);
   // Only the website policy lets the page start sound on its own; the
   // user-gesture setting alone does not.
   WebKitWebsitePolicies* policies =
@@ -92,6 +93,14 @@ void WebView::createView(const WebViewConfig& config) {
       g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", contentManager_,
                                      "website-policies", policies, nullptr)));
   g_object_unref(policies);
+}
+
+void WebView::addStartScript(const std::string& source) {
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(contentManager_, script);
+  webkit_user_script_unref(script);
 }
 
 void WebView::configureSettings(bool inspectable) {

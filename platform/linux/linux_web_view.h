@@ -23,6 +23,7 @@ class WebView : public platform::WebView {
 
  private:
   void createView(const WebViewConfig& config);
+  void addStartScript(const std::string& source);
   void configureSettings(bool inspectable);
 
   static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,

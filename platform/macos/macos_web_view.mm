@@ -64,6 +64,13 @@ WKWebViewConfiguration* configurationFor(const WebViewConfig& config,
   [configuration.userContentController
       addScriptMessageHandler:handler
                          name:macos_strings::toNSString(config.messageHandler)];
+  if (!config.startScript.empty()) {
+    WKUserScript* script =
+        [[WKUserScript alloc] initWithSource:macos_strings::toNSString(config.startScript)
+                               injectionTime:WKUserScriptInjectionTimeAtDocumentStart
+                            forMainFrameOnly:YES];
+    [configuration.userContentController addUserScript:script];
+  }
   // A page loaded from a file may read other files, such as the sound
   // previews. WebKit publishes no such setting; without it the page still
   // loads, and only its requests for other files fail.

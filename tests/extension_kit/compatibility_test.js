@@ -55,10 +55,27 @@ test("the kit uses no facility newer than Node 12", () => {
 test("the declarations compile with an extension written against them", { timeout: 120000 }, () => {
   const tsc = process.env.TALLO_TSC || "tsc";
   const args = ["--noEmit", "--strict", "--lib", "es2019", "--module", "commonjs",
-                "--moduleResolution", "node", path.join(__dirname, "types_usage.ts")];
+                "--moduleResolution", "node", path.join(__dirname, "types_usage.ts"),
+                path.join(__dirname, "node_events.d.ts")];
   try {
     execFileSync(tsc, args, { encoding: "utf8", timeout: 110000 });
   } catch (error) {
     assert.fail(`tsc: ${error.stdout || error.message}`);
   }
+});
+
+// One list of codes, told three times: the kit's, its declarations' and the
+// README's table, which an author reads.
+test("the error codes are the same in the kit, its declarations and the README", () => {
+  const { CODES } = require(KIT);
+  const declarations = fs.readFileSync(path.join(KIT, "index.d.ts"), "utf8");
+  const union = declarations.slice(declarations.indexOf("export type ErrorCode"));
+  const declared = union.slice(0, union.indexOf(";")).match(/"[A-Z_]+"/g)
+    .map((quoted) => quoted.slice(1, -1));
+  const readme = fs.readFileSync(path.join(KIT, "..", "README.md"), "utf8");
+  const table = readme.slice(readme.indexOf("| `code` | From | Meaning |"));
+  const documented = table.slice(0, table.indexOf("\n\n")).split("\n").slice(2)
+    .map((row) => row.match(/^\| `([A-Z_]+)`/)[1]);
+  assert.deepStrictEqual(declared, CODES);
+  assert.deepStrictEqual(documented, CODES);
 });

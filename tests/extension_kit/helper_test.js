@@ -8,7 +8,7 @@ const path = require("path");
 const test = require("node:test");
 const {
   kit, HELPER, FIXTURE_PAGE, NOTHING_HAPPENS_MS, sleep, waitFor, nextEvent, scratchDir, readJson,
-  isAlive, startRealHelper, pageCalls, pageLoaded, postFromPage,
+  isAlive, startRealHelper, pageCalls, pageLoaded, postFromPage, rejectsWithCode,
 } = require("./support");
 
 const TEST_TIMEOUT = { timeout: 90000 };
@@ -182,12 +182,71 @@ test("an answer later than 60 s after the command is reported, not written",
   assert.ok(!fs.existsSync(path.join(helper.dataDir, "status.json")));
 });
 
+// online.json is the live channel: unlike the library, which waits for the
+// panel to close, its value reaches the open page at the next tick.
+test("a value written with setOnline reaches the open page while the library waits",
+     TEST_TIMEOUT, async (t) => {
+  const helper = await startRealHelper(t, { sounds: { sounds: [] } });
+  await pageLoaded(helper);
+  assert.strictEqual((await helper.test.show()).visible, true);
+
+  const results = { online: true, results: { rid: 3, sounds: [{ id: "rain", name: "Rain" }] } };
+  await helper.setSounds({ sounds: [{ id: "new" }] });
+  await helper.setOnline(results);
+  await waitFor("the results in the page", async () => {
+    const calls = await pageCalls(helper);
+    return calls.some((call) => call.fn === "setOnline" && call.arg.results);
+  });
+  const calls = await pageCalls(helper);
+  assert.deepStrictEqual(calls.filter((call) => call.fn === "setOnline").pop().arg, results);
+  assert.ok(!calls.some((call) => call.fn === "setData" && call.arg.sounds.length),
+            "the library reached the open page");
+  assert.strictEqual((await helper.test.state()).visible, true);
+});
+
+// What an author's page throws, in its own scripts or in the helper's calls,
+// comes back through the driver with where it happened. The page's own two
+// come in either order: WebKit reports a rejection in a task of its own.
+test("the page's uncaught errors, rejections and a throwing Tallo.open come back through the driver",
+     TEST_TIMEOUT, async (t) => {
+  const ext = scratchDir(t);
+  fs.writeFileSync(path.join(ext, "tallo.html"), '<script src="page.js"></script>');
+  fs.writeFileSync(path.join(ext, "page.js"), [
+    "window.Tallo = { closed() {}, setData() {},",
+    '  open() { throw new TypeError("open cannot cope"); } };',
+    "setTimeout(function () { notDefinedAnywhere(); }, 0);",
+    'Promise.reject(new Error("nobody listens"));',
+    "",
+  ].join("\n"));
+  const helper = await startRealHelper(t, { ext });
+  const pageScript = `file://${path.join(ext, "page.js")}`;
+
+  await waitFor("the page's own errors", async () => (await helper.test.errors()).errors.length >= 2);
+  await helper.test.show();
+  const { errors, dropped } = await waitFor("the error of Tallo.open", async () => {
+    const kept = await helper.test.errors();
+    return kept.errors.length >= 3 && kept;
+  });
+
+  assert.strictEqual(dropped, 0);
+  const pageOwn = errors.slice(0, 2).sort((a, b) => a.line - b.line);
+  const inOpen = errors[2];
+  assert.deepStrictEqual(pageOwn.concat(inOpen).map((e) => [e.kind, e.source, e.line]), [
+    ["error", pageScript, 3],
+    ["rejection", pageScript, 4],
+    ["error", pageScript, 2],
+  ]);
+  assert.match(pageOwn[0].message, /notDefinedAnywhere/);
+  assert.strictEqual(pageOwn[1].message, "Error: nobody listens");
+  assert.match(inOpen.message, /TypeError: open cannot cope/);
+});
+
 test("a second start on the same data directory is refused while the first runs",
      TEST_TIMEOUT, async (t) => {
   const first = await startRealHelper(t, {});
-  await assert.rejects(
+  await rejectsWithCode(
     kit.start({ program: HELPER, ext: FIXTURE_PAGE, data: first.dataDir, onCommand() {} }),
-    /data directory .* is in use by process \d+/);
+    "DATA_DIR_IN_USE");
   assert.deepStrictEqual(readJson(path.join(first.dataDir, "helper.json")), first.info);
   assert.ok(isAlive(first.info.pid));
 });

@@ -2,6 +2,7 @@
 // helper programs, and waiting with a timeout.
 "use strict";
 
+const assert = require("assert");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -48,6 +49,22 @@ function nextEvent(emitter, name, timeoutMs = REACTION_MS) {
       resolve(args);
     };
     emitter.once(name, listener);
+  });
+}
+
+// Awaits the rejection of `promise` with the kit's `code`; `details` are
+// further properties the error must have, `causeCode` the code of its cause.
+async function rejectsWithCode(promise, code, details) {
+  const expected = Object.assign({}, details);
+  const causeCode = expected.causeCode;
+  delete expected.causeCode;
+  await assert.rejects(promise, (error) => {
+    assert.strictEqual(error.code, code, `${error.code}: ${error.message}`);
+    for (const [name, value] of Object.entries(expected)) {
+      assert.strictEqual(error[name], value, `${name} of ${code}`);
+    }
+    if (causeCode) assert.strictEqual(error.cause && error.cause.code, causeCode, "its cause");
+    return true;
   });
 }
 
@@ -128,6 +145,6 @@ function postFromPage(helper, ...bodies) {
 
 module.exports = {
   kit, HELPER, FIXTURE_PAGE, START_TIMEOUT_MS, REACTION_MS, NOTHING_HAPPENS_MS, ANNOUNCE,
-  sleep, waitFor, nextEvent, scratchDir, readJson, isAlive, stubProgram, startRealHelper,
+  sleep, waitFor, nextEvent, rejectsWithCode, scratchDir, readJson, isAlive, stubProgram, startRealHelper,
   pageCalls, pageLoaded, postFromPage,
 };

@@ -90,7 +90,7 @@ WebPanel& sharedWebPanel() {
       webPanel->messages.push_back(body);
     };
     events.didFinishNavigation = [webPanel] { ++webPanel->finishedLoads; };
-    webPanel->web = platform.createWebView(*webPanel->panel, {"zad", true}, events);
+    webPanel->web = platform.createWebView(*webPanel->panel, {"zad", true, ""}, events);
     webPanel->web->loadFile(writeTemporaryFile("page.html", testPage));
     pumpUntil([webPanel] { return webPanel->finishedLoads > 0; }, 15);
     return webPanel;

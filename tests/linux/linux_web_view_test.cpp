@@ -145,7 +145,7 @@ TEST(LinuxWebView, AMissingFileNeverFinishesLoading) {
   int finished = 0;
   platform::WebViewEvents events;
   events.didFinishNavigation = [&] { ++finished; };
-  auto web = sharedPlatform().createWebView(*panel, {"zad", false}, events);
+  auto web = sharedPlatform().createWebView(*panel, {"zad", false, ""}, events);
   web->loadFile("/nonexistent/tallo.html");
   pumpFor(1.5);
   EXPECT_EQ(finished, 0);
@@ -166,10 +166,29 @@ TEST(LinuxWebView, ARelativePathLoadsFromTheCurrentDirectory) {
   platform::WebViewEvents events;
   events.didFinishNavigation = [&] { ++finished; };
   auto panel = sharedPlatform().createPanel({460, 132}, {});
-  auto web = sharedPlatform().createWebView(*panel, {"zad", false}, events);
+  auto web = sharedPlatform().createWebView(*panel, {"zad", false, ""}, events);
   web->loadFile("relative.html");
   EXPECT_TRUE(pumpUntil([&] { return finished > 0; }, 10));
   ASSERT_EQ(chdir(previous), 0);
+}
+
+// The start script runs before the page's own, at every load, in the page's
+// main frame, and reaches the message handler.
+TEST(LinuxWebView, TheStartScriptRunsBeforeThePagesOwnAtEveryLoad) {
+  auto panel = sharedPlatform().createPanel({460, 132}, {});
+  std::vector<std::string> messages;
+  platform::WebViewEvents events;
+  events.scriptMessage = [&](const std::string& body) { messages.push_back(body); };
+  auto web =
+      sharedPlatform().createWebView(*panel, {"zad", false, "window.early = 'set first';"}, events);
+  std::string page = linux_test::writeTemporaryFile(
+      "early.html",
+      "<script>window.webkit.messageHandlers.zad.postMessage(window.early);</script>");
+  web->loadFile(page);
+  ASSERT_TRUE(pumpUntil([&] { return messages.size() == 1; }, 10));
+  web->loadFile(page);
+  ASSERT_TRUE(pumpUntil([&] { return messages.size() == 2; }, 10));
+  EXPECT_EQ(messages, (std::vector<std::string>{R"("set first")", R"("set first")"}));
 }
 
 // WebKit's own way to end the page's process; the end-to-end tests kill it
@@ -186,7 +205,7 @@ TEST(LinuxWebView, EndOfThePagesProcessIsReportedOnceAndALoadBringsThePageBack) 
   platform::WebViewEvents events;
   events.didFinishNavigation = [&] { ++finished; };
   events.webProcessTerminated = [&] { ++ended; };
-  auto web = sharedPlatform().createWebView(*panel, {"zad", false}, events);
+  auto web = sharedPlatform().createWebView(*panel, {"zad", false, ""}, events);
   std::string page = linux_test::writeTemporaryFile("ending.html", "<p>here</p>");
   web->loadFile(page);
   ASSERT_TRUE(pumpUntil([&] { return finished == 1; }, 10));
@@ -204,7 +223,7 @@ TEST(LinuxWebView, EndOfThePagesProcessIsReportedOnceAndALoadBringsThePageBack) 
 
 TEST(LinuxWebView, CompletionsPendingWhenTheViewGoesAreDropped) {
   auto panel = sharedPlatform().createPanel({460, 132}, {});
-  auto web = sharedPlatform().createWebView(*panel, {"zad", false}, {});
+  auto web = sharedPlatform().createWebView(*panel, {"zad", false, ""}, {});
   bool called = false;
   web->evaluate("1", [&](EvalResult) { called = true; });
   web->snapshotPng([&](std::optional<Png>) { called = true; });

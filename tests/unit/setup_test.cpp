@@ -17,6 +17,7 @@ TEST_F(SetupTest, LeavesOneHiddenPanelWithItsPageLoading) {
   ASSERT_TRUE(fake.webViewConfig);
   EXPECT_EQ(fake.webViewConfig->messageHandler, "zad");
   EXPECT_FALSE(fake.webViewConfig->inspectable);
+  EXPECT_EQ(fake.webViewConfig->startScript, "");
   EXPECT_EQ(fake.loadedPage, "/ext/tallo.html");
   EXPECT_TRUE(fake.webView().scripts.empty());
   EXPECT_EQ(state().height, 132);
@@ -35,12 +36,17 @@ TEST_F(SetupTest, StartsTheHeartbeatTheWatchdogAndTheListenersOnce) {
   EXPECT_EQ(countOf(fake.log, "installHotKeyHandler"), 1u);
 }
 
-TEST_F(SetupTest, WebViewIsInspectableOnlyInTestMode) {
+// Test mode also runs the script that reports the page's errors, posting to
+// the page's own handler.
+TEST_F(SetupTest, WebViewIsInspectableAndReportsPageErrorsOnlyInTestMode) {
   settings.testMode = true;
   start();
   ASSERT_TRUE(fake.webViewConfig);
   EXPECT_TRUE(fake.webViewConfig->inspectable);
   EXPECT_EQ(fake.webViewConfig->messageHandler, "zad");
+  const std::string& script = fake.webViewConfig->startScript;
+  EXPECT_NE(script.find(R"(messageHandlers["zad"])"), std::string::npos);
+  EXPECT_NE(script.find("unhandledrejection"), std::string::npos);
 }
 
 struct PagePathCase {

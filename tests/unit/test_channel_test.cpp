@@ -240,3 +240,57 @@ TEST_F(TestChannelTest, SnapWithoutAnImageLeavesTheOldFileAndIsStillDone) {
 }
 
 }  // namespace
+
+// The page's errors, as the start script posts them, come back oldest first.
+TEST_F(TestChannelTest, ErrorsRepliesWithThePageErrorsKept) {
+  startLoaded();
+  EXPECT_EQ(run(R"({"id":1,"do":"errors"})"),
+            (json{{"id", 1}, {"errors", json::array()}, {"dropped", 0}}));
+  fake.webView().postMessage(
+      R"({"type":"uncaught","kind":"error","message":"TypeError: x","source":"file:///p.js",)"
+      R"("line":12,"column":4})");
+  fake.webView().postMessage(R"({"type":"uncaught","kind":"rejection","line":"7"})");
+
+  auto error = [](const char* kind, const char* message, const char* source, int line, int column) {
+    return json{{"kind", kind},
+                {"message", message},
+                {"source", source},
+                {"line", line},
+                {"column", column}};
+  };
+  EXPECT_EQ(run(R"({"id":2,"do":"errors"})"),
+            (json{{"id", 2},
+                  {"errors",
+                   {error("error", "TypeError: x", "file:///p.js", 12, 4),
+                    error("rejection", "", "", 0, 0)}},
+                  {"dropped", 0}}));
+}
+
+// A page that throws on every frame keeps the latest errors only.
+TEST_F(TestChannelTest, ErrorsKeepsTheLatestHundred) {
+  startLoaded();
+  for (int i = 1; i <= 105; ++i) {
+    fake.webView().postMessage(
+        json{{"type", "uncaught"}, {"kind", "error"}, {"message", std::to_string(i)}}.dump());
+  }
+  auto reply = run(R"({"do":"errors"})");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ((*reply)["dropped"], 5);
+  ASSERT_EQ((*reply)["errors"].size(), 100u);
+  EXPECT_EQ((*reply)["errors"].front()["message"], "6");
+  EXPECT_EQ((*reply)["errors"].back()["message"], "105");
+}
+
+// Outside test mode the errors are kept nowhere: a page posting them
+// changes nothing, and a later test channel would have none to tell.
+TEST_F(TestChannelTest, OutsideTestModePageErrorsChangeNothing) {
+  settings.testMode = false;
+  startLoaded();
+  auto logged = fake.log.size();
+  auto before = state();
+  fake.webView().postMessage(R"({"type":"uncaught","kind":"error","message":"x"})");
+  EXPECT_EQ(fake.log.size(), logged);
+  EXPECT_EQ(state().height, before.height);
+  EXPECT_EQ(state().lastSeq, before.lastSeq);
+  EXPECT_FALSE(fileExists(dataFile("cmd.json")));
+}

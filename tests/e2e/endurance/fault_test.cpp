@@ -150,7 +150,7 @@ TEST(TestChannelOff, WithoutTheTestOptionNoCommandIsTakenOrAnswered) {
   ASSERT_TRUE(plain.awaitLoaded());
   const auto data = plain.data.path();
   int id = 0;
-  for (const char* verb : {"state", "show", "hide", "toggle", "eval", "snap"}) {
+  for (const char* verb : {"state", "show", "hide", "toggle", "eval", "snap", "errors"}) {
     writeFileWhole(
         data / "test.json",
         json{{"id", ++id}, {"do", verb}, {"js", "1"}, {"path", data / "snap.png"}}.dump());

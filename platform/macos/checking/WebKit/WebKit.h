@@ -39,9 +39,21 @@ typedef NS_OPTIONS(NSUInteger, WKAudiovisualMediaTypes) {
       didReceiveScriptMessage:(WKScriptMessage*)message;
 @end
 
+typedef NS_ENUM(NSInteger, WKUserScriptInjectionTime) {
+  WKUserScriptInjectionTimeAtDocumentStart,
+  WKUserScriptInjectionTimeAtDocumentEnd
+};
+
+@interface WKUserScript : NSObject <NSCopying>
+- (instancetype)initWithSource:(NSString*)source
+                 injectionTime:(WKUserScriptInjectionTime)injectionTime
+              forMainFrameOnly:(BOOL)forMainFrameOnly;
+@end
+
 @interface WKUserContentController : NSObject
 - (void)addScriptMessageHandler:(id<WKScriptMessageHandler>)scriptMessageHandler
                            name:(NSString*)name;
+- (void)addUserScript:(WKUserScript*)userScript;
 - (void)removeAllScriptMessageHandlers __attribute__((availability(macos, introduced = 11.0)));
 @end
 
