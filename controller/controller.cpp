@@ -1,9 +1,9 @@
 #include "controller/controller.h"
 
-#include "app/watchdog.h"
 #include "controller/weakly.h"
 #include "exchange/file_names.h"
 #include "exchange/written_files.h"
+#include "settings/watchdog.h"
 
 namespace {
 

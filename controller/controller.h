@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
 #include "bridge/json_text.h"
 #include "bridge/page_calls.h"
 #include "bridge/page_reloads.h"
 #include "exchange/exchange_files.h"
 #include "exchange/file_names.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 
 struct TestCommand;
 

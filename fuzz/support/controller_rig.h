@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "settings/settings.h"
 #include "controller/controller.h"
 #include "platform/fake/fake_platform.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "settings/settings.h"
 #include "controller/controller.h"
 #include "platform/fake/fake_platform.h"
 #include "tests/support/files.h"
