@@ -7,8 +7,6 @@
 
 namespace {
 
-// The name the extension's page posts its messages to: fixed by that page.
-constexpr const char* kMessageHandler = "zad";
 constexpr double kTickSeconds = 0.15;
 constexpr double kWatchdogSeconds = 2.0;
 
@@ -27,7 +25,7 @@ void Controller::setup() {
   auto self = weak_from_this();
   panel_ = platform_.createPanel({Geometry::width, geometry_.height},
                                  {weakly(self, &Controller::windowDidResignKey)});
-  web_ = platform_.createWebView(*panel_, {kMessageHandler, settings_.testMode},
+  web_ = platform_.createWebView(*panel_, {page::kMessageHandler, settings_.testMode},
                                  {weakly(self, &Controller::didReceiveScriptMessage),
                                   weakly(self, &Controller::didFinishNavigation),
                                   weakly(self, &Controller::webProcessTerminated)});

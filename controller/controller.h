@@ -14,7 +14,10 @@
 #include "platform/platform.h"
 #include "settings/settings.h"
 
-struct TestCommand;
+namespace test_channel {
+struct Command;
+struct Snap;
+}  // namespace test_channel
 
 // An "add" or "replace" whose answer is awaited in "status.json".
 struct AwaitedCommand {
@@ -158,13 +161,8 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void pushIfChanged(DataFilePush& push, Rereading rereading);
   void pushData(std::string_view call);
   void releaseDataBuffers(std::uint64_t afterPush);
-  void runTestCommand(const TestCommand& command);
-  void testShow(const TestCommand& command);
-  void testHide(const TestCommand& command);
-  void testToggle(const TestCommand& command);
-  void testState(const TestCommand& command);
-  void testEval(const TestCommand& command);
-  void testSnap(const TestCommand& command);
+  void runTestCommand(const test_channel::Command& command);
+  void testSnap(const nlohmann::json& id, const test_channel::Snap& snap);
   void replyToTest(const nlohmann::json& reply) const;
 
   platform::Platform& platform_;
