@@ -81,8 +81,8 @@ TEST_F(HotKeyTest, RefusedRegistrationIsTriedAgainAtTheNextActivation) {
   EXPECT_EQ(countStartingWith(logSinceMark(), "unregisterHotKey"), 0u);
 }
 
-TEST_F(HotKeyTest, TestModeKeepsTheHotKeyButStillHidesThePanel) {
-  settings.testMode = true;
+TEST_F(HotKeyTest, AnyAppKeepsTheHotKeyButStillHidesThePanel) {
+  settings.anyApp = true;
   fake.front = kFinder;
   startLoaded();
   EXPECT_TRUE(state().hotKeyRegistered);

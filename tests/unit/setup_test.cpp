@@ -43,6 +43,13 @@ TEST_F(SetupTest, WebViewIsInspectableOnlyInTestMode) {
   EXPECT_EQ(fake.webViewConfig->messageHandler, "zad");
 }
 
+TEST_F(SetupTest, AnyAppAloneLeavesTheWebViewUninspectable) {
+  settings.anyApp = true;
+  start();
+  ASSERT_TRUE(fake.webViewConfig);
+  EXPECT_FALSE(fake.webViewConfig->inspectable);
+}
+
 struct PagePathCase {
   std::string extDir;
   std::string page;
