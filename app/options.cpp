@@ -90,6 +90,8 @@ Settings readSettings(const std::vector<std::string>& args, const DefaultDirecto
   settings.keyMods = numberOption(args, "--mods", settings.keyMods, parseUnsigned);
   settings.parentPid = numberOption(args, "--parent", settings.parentPid, parseSigned);
   settings.testMode = flag(args, "--test");
+  // A test drives the panel with no After Effects in front.
+  settings.anyApp = settings.testMode || flag(args, "--any-app");
   settings.preload = flag(args, "--preload");
   return settings;
 }

@@ -42,6 +42,7 @@
 #include "exchange/exchange_files.h"
 #include "platform/native.h"
 #include "sounds_file.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -60,11 +61,12 @@ struct Page {
 
   Page() {
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "tallo.html")
-        << "<script>window.Tallo={received:0,setData(v){this.data=v;this.received++;}};</script>";
+    writeFileWhole(dir / "tallo.html",
+                   "<script>window.Tallo={received:0,setData(v){this.data=v;this.received++;}};"
+                   "</script>");
     bool loaded = false;
     panel = platform->createPanel({460, 132}, {[] {}});
-    web = platform->createWebView(*panel, {"zad", false},
+    web = platform->createWebView(*panel, {page::kMessageHandler, false, ""},
                                   {[](const std::string&) {}, [&] { loaded = true; }, [] {}});
     web->loadFile((dir / "tallo.html").string());
     pumpUntil(loaded);
@@ -93,8 +95,7 @@ Page& page() {
 DataDir newSoundsFile(std::size_t megabytes) {
   static std::uint64_t edition = 0;
   DataDir data(page().dir.string());
-  std::ofstream(data.dataPath("sounds.json"), std::ios::binary)
-      << makeSoundsJson(megabytes, ++edition);
+  writeFileWhole(data.dataPath("sounds.json"), makeSoundsJson(megabytes, ++edition));
   page().platform->returnFreedMemory();
   return data;
 }

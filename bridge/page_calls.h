@@ -7,6 +7,10 @@
 // The helper's calls into the page, all through the page's global `Tallo`.
 namespace page {
 
+// The handler the page posts its messages to:
+// window.webkit.messageHandlers.zad.postMessage(...).
+inline constexpr const char* kMessageHandler = "zad";
+
 // Tallo.open(error): the panel is coming on screen, with the text of a
 // failure to show, or null.
 std::string openCall(const std::optional<std::string>& error);

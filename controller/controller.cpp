@@ -1,15 +1,13 @@
 #include "controller/controller.h"
 
-#include "app/watchdog.h"
 #include "bridge/error_report.h"
 #include "controller/weakly.h"
 #include "exchange/file_names.h"
 #include "exchange/written_files.h"
+#include "settings/watchdog.h"
 
 namespace {
 
-// The name the extension's page posts its messages to: fixed by that page.
-constexpr const char* kMessageHandler = "zad";
 constexpr double kTickSeconds = 0.15;
 constexpr double kWatchdogSeconds = 2.0;
 
@@ -28,8 +26,9 @@ void Controller::setup() {
   auto self = weak_from_this();
   panel_ = platform_.createPanel({Geometry::width, geometry_.height},
                                  {weakly(self, &Controller::windowDidResignKey)});
-  std::string errorReport = settings_.testMode ? page::errorReportScript(kMessageHandler) : "";
-  web_ = platform_.createWebView(*panel_, {kMessageHandler, settings_.testMode, errorReport},
+  std::string errorReport =
+      settings_.testMode ? page::errorReportScript(page::kMessageHandler) : "";
+  web_ = platform_.createWebView(*panel_, {page::kMessageHandler, settings_.testMode, errorReport},
                                  {weakly(self, &Controller::didReceiveScriptMessage),
                                   weakly(self, &Controller::didFinishNavigation),
                                   weakly(self, &Controller::webProcessTerminated)});

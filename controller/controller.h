@@ -6,19 +6,22 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
 #include "bridge/json_text.h"
 #include "bridge/page_calls.h"
 #include "bridge/page_reloads.h"
 #include "exchange/exchange_files.h"
 #include "exchange/file_names.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "test_channel/page_errors.h"
 
-struct TestCommand;
 namespace page {
 struct Uncaught;
 }  // namespace page
+namespace test_channel {
+struct Command;
+struct Snap;
+}  // namespace test_channel
 
 // An "add" or "replace" whose answer is awaited in "status.json".
 struct AwaitedCommand {
@@ -163,14 +166,8 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void pushIfChanged(DataFilePush& push, Rereading rereading);
   void pushData(std::string_view call);
   void releaseDataBuffers(std::uint64_t afterPush);
-  void runTestCommand(const TestCommand& command);
-  void testShow(const TestCommand& command);
-  void testHide(const TestCommand& command);
-  void testToggle(const TestCommand& command);
-  void testState(const TestCommand& command);
-  void testEval(const TestCommand& command);
-  void testSnap(const TestCommand& command);
-  void testErrors(const TestCommand& command);
+  void runTestCommand(const test_channel::Command& command);
+  void testSnap(const nlohmann::json& id, const test_channel::Snap& snap);
   void replyToTest(const nlohmann::json& reply) const;
 
   platform::Platform& platform_;

@@ -1,5 +1,6 @@
 #include "bridge/json_text.h"
 #include "controller/controller.h"
+#include "controller/weakly.h"
 
 void Controller::loadSoundsIfChanged() {
   if (!page_.ready) return;
@@ -52,9 +53,9 @@ void Controller::pushData(std::string_view call) {
   web_->evaluate(dataScript_.script(call));
   if (!dataScript_.grown()) return;
   std::uint64_t push = ++dataPushes_;
-  platform_.runAfter(kReleaseSeconds, [weak = weak_from_this(), push] {
-    if (auto self = weak.lock()) self->releaseDataBuffers(push);
-  });
+  platform_.runAfter(kReleaseSeconds, weakly(weak_from_this(), [push](Controller& self) {
+                       self.releaseDataBuffers(push);
+                     }));
 }
 
 void Controller::releaseDataBuffers(std::uint64_t afterPush) {

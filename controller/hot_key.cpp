@@ -13,7 +13,7 @@ bool isHostApplication(const std::optional<platform::RunningApp>& app) {
 
 void Controller::updateHotKey(const std::optional<platform::RunningApp>& front) {
   bool ownProcess = front && front->pid == platform_.processId();
-  bool wanted = isHostApplication(front) || ownProcess || settings_.testMode;
+  bool wanted = isHostApplication(front) || ownProcess || settings_.anyApp;
   if (wanted && !hotKey_) {
     hotKey_ = platform_.registerHotKey(settings_.keyCode, settings_.keyMods);
   } else if (!wanted && hotKey_) {

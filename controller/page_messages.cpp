@@ -2,24 +2,16 @@
 
 #include "bridge/page_message.h"
 #include "controller/controller.h"
+#include "controller/overloaded.h"
 #include "exchange/file_names.h"
 #include "exchange/sequence.h"
+#include "exchange/status.h"
 #include "exchange/written_files.h"
 
 namespace {
 
 constexpr double kMinHeight = 60;
 constexpr double kMaxHeight = 560;
-constexpr double kAnswerWaitSeconds = 60;
-
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-// Spelt out for clang before 17, Apple's included, which cannot deduce an
-// aggregate's template arguments by itself.
-template <typename... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 

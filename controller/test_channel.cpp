@@ -1,18 +1,9 @@
-#include <functional>
-#include <map>
-
 #include "controller/controller.h"
+#include "controller/overloaded.h"
 #include "controller/weakly.h"
 #include "exchange/file_names.h"
 #include "test_channel/test_command.h"
-
-namespace {
-
-nlohmann::json textOrNull(const std::optional<std::string>& text) {
-  return text ? nlohmann::json(*text) : nlohmann::json();
-}
-
-}  // namespace
+#include "test_channel/test_reply.h"
 
 // Carries out a new command from "test.json"; a file caught half-written is
 // read again on the next tick.
@@ -22,69 +13,51 @@ void Controller::testTick() {
   auto command = data_.readJSON(kTestCommandFile);
   if (!command) return;
   testStamp_ = stamp;
-  auto decoded = decodeTestCommand(*command);
-  if (!decoded) return;
-  runTestCommand(*decoded);
+  if (auto decoded = test_channel::decode(*command)) runTestCommand(*decoded);
 }
 
-void Controller::runTestCommand(const TestCommand& command) {
-  using Verb = std::function<void(Controller&, const TestCommand&)>;
-  static const std::map<std::string, Verb, std::less<>> verbs{
-      {"show", &Controller::testShow},     {"hide", &Controller::testHide},
-      {"toggle", &Controller::testToggle}, {"state", &Controller::testState},
-      {"eval", &Controller::testEval},     {"snap", &Controller::testSnap},
-      {"errors", &Controller::testErrors},
-  };
-  auto verb = verbs.find(command.verb);
-  if (verb != verbs.end()) verb->second(*this, command);
+void Controller::runTestCommand(const test_channel::Command& command) {
+  const nlohmann::json& id = command.id;
+  std::visit(Overloaded{
+                 [&](const test_channel::Show& show) {
+                   this->show(show.at, std::nullopt);
+                   replyToTest(test_channel::shownReply(id, panel_->isVisible(), panel_->isKey()));
+                 },
+                 [&](const test_channel::Hide&) {
+                   hide();
+                   replyToTest(test_channel::visibilityReply(id, panel_->isVisible()));
+                 },
+                 [&](const test_channel::Toggle&) {
+                   toggle();
+                   replyToTest(test_channel::visibilityReply(id, panel_->isVisible()));
+                 },
+                 [&](const test_channel::State&) {
+                   replyToTest(test_channel::stateReply(id, panel_->isVisible(), panel_->isKey(),
+                                                        hotKey_.has_value(), panel_->frame()));
+                 },
+                 [&](const test_channel::Eval& eval) {
+                   web_->evaluate(eval.js,
+                                  weakly(weak_from_this(),
+                                         [id](Controller& self, platform::EvalResult result) {
+                                           self.replyToTest(test_channel::evalReply(id, result));
+                                         }));
+                 },
+                 [&](const test_channel::Snap& snap) { testSnap(id, snap); },
+                 [&](const test_channel::Errors&) {
+                   replyToTest(test_channel::errorsReply(id, pageErrors_));
+                 },
+             },
+             command.verb);
 }
 
-void Controller::testShow(const TestCommand& command) {
-  show(command.at, std::nullopt);
-  replyToTest({{"id", command.id}, {"visible", panel_->isVisible()}, {"key", panel_->isKey()}});
-}
-
-void Controller::testHide(const TestCommand& command) {
-  hide();
-  replyToTest({{"id", command.id}, {"visible", panel_->isVisible()}});
-}
-
-void Controller::testToggle(const TestCommand& command) {
-  toggle();
-  replyToTest({{"id", command.id}, {"visible", panel_->isVisible()}});
-}
-
-void Controller::testState(const TestCommand& command) {
-  replyToTest({{"id", command.id},
-               {"visible", panel_->isVisible()},
-               {"key", panel_->isKey()},
-               {"hotkey", hotKey_.has_value()},
-               {"frame", frameText(panel_->frame())}});
-}
-
-void Controller::testEval(const TestCommand& command) {
-  web_->evaluate(
-      command.js,
-      weakly(weak_from_this(), [id = command.id](Controller& self, platform::EvalResult r) {
-        self.replyToTest(
-            {{"id", id}, {"result", textOrNull(r.result)}, {"error", textOrNull(r.error)}});
-      }));
-}
-
-// The reply says done in every case; the driver looks at the image file.
-void Controller::testSnap(const TestCommand& command) {
-  std::string path = command.path.value_or(data_.dataPath(kTestSnapshotFile));
-  web_->snapshotPng(weakly(weak_from_this(), [id = command.id, path](Controller& self, auto png) {
+// The reply comes once the snapshot is done, written or not.
+void Controller::testSnap(const nlohmann::json& id, const test_channel::Snap& snap) {
+  std::string path = snap.path.value_or(data_.dataPath(kTestSnapshotFile));
+  web_->snapshotPng(weakly(weak_from_this(), [id, path](Controller& self, auto png) {
     if (png)
       writeFile(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
-    self.replyToTest({{"id", id}, {"done", true}});
+    self.replyToTest(test_channel::snapReply(id));
   }));
-}
-
-void Controller::testErrors(const TestCommand& command) {
-  nlohmann::json reply = pageErrors_.replyFields();
-  reply["id"] = command.id;
-  replyToTest(reply);
 }
 
 void Controller::replyToTest(const nlohmann::json& reply) const {

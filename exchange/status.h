@@ -6,6 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+// How long an "add" or "replace" awaits its answer, from the writing of the
+// command: an answer that comes later is ignored.
+inline constexpr double kAnswerWaitSeconds = 60;
+
 // The extension's answer to an awaited command.
 struct StatusAnswer {
   bool failed = false;

@@ -110,6 +110,8 @@ export interface StartOptions {
   parent?: number;
   /** Pass --preload (the default): a changed library reaches a loaded page before it opens. */
   preload?: boolean;
+  /** Pass --any-app: the hot key registered whatever application is in front, and nothing else. */
+  anyApp?: boolean;
   /** Pass --test: the test channel (Helper.test) and a hot key registered whatever is in front. */
   test?: boolean;
   /** How long the helper may take to write "helper.json"; 20000 by default. */

@@ -73,8 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "--mods as an unsigned 32-bit decimal, else 2048");
   require(settings.parentPid == expectedNumber<std::int32_t>(arg(args, "--parent"), 0),
           "--parent as a signed 32-bit decimal, else 0");
-  require(settings.testMode == (std::find(args.begin(), args.end(), "--test") != args.end()),
-          "--test anywhere turns test mode on");
+  const bool test = std::find(args.begin(), args.end(), "--test") != args.end();
+  require(settings.testMode == test, "--test anywhere turns test mode on");
+  require(
+      settings.anyApp == (test || std::find(args.begin(), args.end(), "--any-app") != args.end()),
+      "--any-app or --test anywhere keeps the hot key whatever is in front");
   require(settings.preload == (std::find(args.begin(), args.end(), "--preload") != args.end()),
           "--preload anywhere turns preloading on");
   return 0;

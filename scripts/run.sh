@@ -5,6 +5,9 @@
 # writes a screenshot.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# The demonstration runs the helper through its launcher, and nothing else
+# of the build: the tests and benchmarks wait for test.sh.
+build_targets=(tallo-helper)
 source "$here/setup.sh"
 
 headless=0

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the helper needs (only those missing),
 # configures and builds it. Sourced by the other scripts; safe to run again.
+# A script that needs only some targets names them in the array
+# `build_targets` before sourcing this; otherwise everything is built (the
+# tests, benchmarks and their helpers included).
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -42,4 +45,6 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+target_args=()
+for target in ${build_targets[@]+"${build_targets[@]}"}; do target_args+=(--target "$target"); done
+cmake --build "$build" -j"$(nproc)" ${target_args[@]+"${target_args[@]}"}

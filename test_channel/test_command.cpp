@@ -1,6 +1,8 @@
 #include "test_channel/test_command.h"
 
-#include "text/number_text.h"
+#include <string_view>
+
+namespace test_channel {
 
 namespace {
 
@@ -15,22 +17,29 @@ std::optional<std::string> stringField(const nlohmann::json& command, const char
   return found->get<std::string>();
 }
 
+std::optional<Verb> decodeVerb(std::string_view verb, const nlohmann::json& command) {
+  if (verb == "show") return Show{{numberOr(command, "x", 400), numberOr(command, "y", 600)}};
+  if (verb == "hide") return Hide{};
+  if (verb == "toggle") return Toggle{};
+  if (verb == "state") return State{};
+  if (verb == "eval") return Eval{stringField(command, "js").value_or("")};
+  if (verb == "snap") return Snap{stringField(command, "path")};
+  if (verb == "errors") return Errors{};
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<TestCommand> decodeTestCommand(const nlohmann::json& command) {
-  auto verb = stringField(command, "do");
+std::optional<Command> decode(const nlohmann::json& command) {
+  if (!command.is_object()) return std::nullopt;
+  auto verbName = stringField(command, "do");
+  if (!verbName) return std::nullopt;
+  auto verb = decodeVerb(*verbName, command);
   if (!verb) return std::nullopt;
-  TestCommand decoded;
   auto id = command.find("id");
-  decoded.id = id != command.end() ? *id : nlohmann::json(0);
-  decoded.verb = *verb;
-  decoded.at = {numberOr(command, "x", 400), numberOr(command, "y", 600)};
-  decoded.js = stringField(command, "js").value_or("");
-  decoded.path = stringField(command, "path");
-  return decoded;
+  // A copy, not a move: GCC 12 warns of a moved-from variant it thinks may be
+  // uninitialised. The verb is small (an eval's script at most).
+  return Command{id != command.end() ? *id : nlohmann::json(0), *verb};
 }
 
-std::string frameText(const platform::Rect& frame) {
-  return "{{" + numberText(frame.origin.x) + ", " + numberText(frame.origin.y) + "}, {" +
-         numberText(frame.size.width) + ", " + numberText(frame.size.height) + "}}";
-}
+}  // namespace test_channel

@@ -1,23 +1,38 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <variant>
 
 #include "platform/geometry.h"
 
-// One command of the test channel, with its defaults filled in.
-struct TestCommand {
+// The commands of the test channel, decoded with their defaults filled in.
+namespace test_channel {
+
+struct Show {
+  platform::Point at{400, 600};
+};
+struct Hide {};
+struct Toggle {};
+struct State {};
+struct Eval {
+  std::string js;
+};
+struct Snap {
+  std::optional<std::string> path;  // nothing: the data directory's "snap.png"
+};
+struct Errors {};
+
+using Verb = std::variant<Show, Hide, Toggle, State, Eval, Snap, Errors>;
+
+struct Command {
   nlohmann::json id;  // copied into the reply unchanged; 0 when missing
-  std::string verb;
-  platform::Point at{400, 600};  // "show"
-  std::string js;                // "eval"
-  std::optional<std::string> path;  // "snap": nothing means the data directory's "snap.png"
+  Verb verb;
 };
 
-// Nothing when the command has no string "do": such a command gets no reply.
-std::optional<TestCommand> decodeTestCommand(const nlohmann::json& command);
+// Nothing when the command has no string "do", or names no known verb: such
+// a command gets no reply.
+std::optional<Command> decode(const nlohmann::json& command);
 
-// A frame as text in the form {{x, y}, {width, height}}.
-std::string frameText(const platform::Rect& frame);
+}  // namespace test_channel

@@ -11,6 +11,7 @@
 #include "process/proc_stats.h"
 #include "process/programs.h"
 #include "process/timing.h"
+#include "tests/support/proc_files.h"
 
 namespace bench {
 namespace {
@@ -52,7 +53,7 @@ nlohmann::json idleRound(const BenchPage& page) {
                 baselineFiles.await(kBaselineLoaded, kLoadTimeout);
   std::this_thread::sleep_for(kSettle);
 
-  auto children = descendants(helper.pid());
+  auto children = proc::descendants(helper.pid());
   CpuUse helperUse({helper.pid()}), preloadingUse({preloading.pid()}), anchorUse({anchor.pid()}),
       baselineUse({baseline.pid()});
   CpuUse childrenUse(children);

@@ -12,7 +12,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 #include "bridge/json_text.h"
@@ -24,6 +23,7 @@
 #include "process/proc_stats.h"
 #include "process/programs.h"
 #include "sounds_file.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace bench {
@@ -58,11 +58,10 @@ void showAndHideBaseline(const e2e::ChildProcess& baseline) {
 // the script the helper builds from it.
 void writePushedFile(const std::filesystem::path& helperData,
                      const std::filesystem::path& baselineScript, std::uint64_t edition) {
-  std::ofstream(helperData / "sounds.json", std::ios::binary)
-      << makeSoundsJson(kPushedMegabytes, edition);
+  writeFileWhole(helperData / "sounds.json", makeSoundsJson(kPushedMegabytes, edition));
   JsonFileScript builder;
   builder.load(DataDir(helperData.string()), "sounds.json");
-  std::ofstream(baselineScript, std::ios::binary) << builder.script(page::kSetDataPrefix);
+  writeFileWhole(baselineScript, builder.script(page::kSetDataPrefix));
 }
 
 nlohmann::json pushRound(const BenchPage& page, AfterEffectsDesktop& desktop, int round) {

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "process/figures.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void measure(const std::string& name, int rounds, const std::filesystem::path& o
   std::cout << "measuring " << name << " (" << rounds << " rounds)" << std::endl;
   auto start = std::chrono::steady_clock::now();
   nlohmann::json figures = {{"rounds", kFigures.at(name).measure(rounds)}};
-  std::ofstream(outDir / (name + ".json")) << figures.dump(2) << '\n';
+  writeFileWhole(outDir / (name + ".json"), figures.dump(2) + '\n');
   auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
   std::cout << "  " << name << " took " << int(took.count()) << " s" << std::endl;
 }

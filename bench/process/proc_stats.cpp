@@ -4,45 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
+
+#include "tests/support/proc_files.h"
 
 namespace bench {
 namespace {
 
 std::filesystem::path procPath(pid_t pid) { return "/proc/" + std::to_string(pid); }
-
-// The fields of /proc/PID/stat after the command name, which may hold
-// spaces and parentheses of its own: field 3 (state) comes first.
-std::vector<std::string> statFields(pid_t pid) {
-  std::ifstream in(procPath(pid) / "stat");
-  std::string line;
-  std::getline(in, line);
-  std::vector<std::string> fields;
-  auto end = line.rfind(')');
-  if (end == std::string::npos) return fields;
-  std::istringstream rest(line.substr(end + 1));
-  for (std::string field; rest >> field;) fields.push_back(field);
-  return fields;
-}
-
-std::int64_t statField(const std::vector<std::string>& fields, size_t number) {
-  size_t index = number - 3;
-  return index < fields.size() ? std::stoll(fields[index]) : 0;
-}
-
-std::multimap<pid_t, pid_t> childrenByParent() {
-  std::multimap<pid_t, pid_t> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    pid_t pid = std::stoi(name);
-    auto fields = statFields(pid);
-    if (!fields.empty()) children.emplace(pid_t(statField(fields, 4)), pid);
-  }
-  return children;
-}
 
 // The first number of /proc/PID/task/TID/schedstat: time spent on a CPU.
 std::int64_t threadRunNs(const std::filesystem::path& task) {
@@ -64,23 +34,8 @@ std::int64_t smapsKib(const std::string& text, const std::string& key) {
 }  // namespace
 
 bool running(pid_t pid) {
-  auto fields = statFields(pid);
-  return !fields.empty() && fields[0] != "Z" && fields[0] != "X";
-}
-
-std::vector<pid_t> descendants(pid_t pid) {
-  auto children = childrenByParent();
-  std::vector<pid_t> found;
-  std::vector<pid_t> parents{pid};
-  while (!parents.empty()) {
-    pid_t parent = parents.back();
-    parents.pop_back();
-    for (auto [it, end] = children.equal_range(parent); it != end; ++it) {
-      found.push_back(it->second);
-      parents.push_back(it->second);
-    }
-  }
-  return found;
+  auto stat = proc::Stat::of(pid);
+  return stat && stat->state() != 'Z' && stat->state() != 'X';
 }
 
 // The scheduler's count per thread is exact to the nanosecond; the stat
@@ -91,8 +46,7 @@ CpuTime cpuTime(pid_t pid) {
   for (const auto& task : std::filesystem::directory_iterator(procPath(pid) / "task", missing)) {
     time.scheduledNs += threadRunNs(task.path());
   }
-  auto fields = statFields(pid);
-  time.statTicks = statField(fields, 14) + statField(fields, 15);
+  if (auto stat = proc::Stat::of(pid)) time.statTicks = stat->field(14) + stat->field(15);
   return time;
 }
 
@@ -117,7 +71,7 @@ Memory memory(pid_t pid) {
 
 Memory treeMemory(pid_t pid) {
   Memory sum = memory(pid);
-  for (pid_t child : descendants(pid)) {
+  for (pid_t child : proc::descendants(pid)) {
     Memory one = memory(child);
     sum.pssKib += one.pssKib;
     sum.privateKib += one.privateKib;

@@ -10,9 +10,6 @@ namespace bench {
 // Whether the process exists and has not ended (a zombie has).
 bool running(pid_t pid);
 
-// Every process started, directly or not, by `pid`, as /proc shows them now.
-std::vector<pid_t> descendants(pid_t pid);
-
 // CPU time the process has used so far, all its threads together.
 struct CpuTime {
   std::int64_t scheduledNs = 0;  // the scheduler's count, in nanoseconds

@@ -6,8 +6,10 @@
 #include <stdexcept>
 
 #include "process/proc_stats.h"
+#include "tests/e2e/support/helper_process.h"
 #include "tests/e2e/support/wait.h"
 #include "tests/support/files.h"
+#include "tests/support/proc_files.h"
 
 namespace bench {
 namespace {
@@ -32,11 +34,12 @@ BenchPage::BenchPage(std::string_view more) {
   writeFileWhole(file(), withScripts(readTextFile(TALLO_FIXTURE_PAGE), more));
 }
 
+// Started as the end-to-end tests start it, on the benchmark's page.
 e2e::ChildProcess startHelper(const BenchPage& page, const std::filesystem::path& dataDir,
                               const std::vector<std::string>& extra) {
-  std::vector<std::string> argv{TALLO_HELPER_PATH, "--ext", page.dir(), "--data", dataDir};
-  argv.insert(argv.end(), extra.begin(), extra.end());
-  return e2e::ChildProcess(argv, dataDir);
+  std::vector<std::string> args{"--ext", page.dir(), "--data", dataDir};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return e2e::startHelper(args, dataDir);
 }
 
 e2e::ChildProcess startBaseline(const BenchPage& page, const std::filesystem::path& dataDir,
@@ -63,7 +66,7 @@ std::optional<e2e::ChildProcess> startChromium(const BenchPage& page,
 }
 
 void stop(e2e::ChildProcess& process) {
-  auto family = descendants(process.pid());
+  auto family = proc::descendants(process.pid());
   process.signal(SIGTERM);
   if (!process.waitExit(std::chrono::seconds(10))) process.signal(SIGKILL);
   process.waitExit(std::chrono::seconds(5));

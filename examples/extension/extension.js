@@ -26,7 +26,7 @@
 //
 // Usage: node extension.js --helper PATH [--ext DIR] [--data DIR]
 //          [--library DIR | --samples FILE] [--key CODE] [--mods MASK]
-//          [--fail ID]... [--test]
+//          [--fail ID]... [--any-app] [--test]
 "use strict";
 
 const fs = require("node:fs");
@@ -49,7 +49,9 @@ const USAGE = `Usage: node extension.js --helper PATH [options]
                    Linux), control 4096 (default 2048)
   --fail ID        answer every add or replace of sound ID with a failure, to
                    see how the panel shows it (may be repeated)
-  --test           start the helper with its test channel`;
+  --any-app        start the helper with its hot key registered whatever
+                   application is in front (there is no After Effects here)
+  --test           start the helper with its test channel (and --any-app)`;
 
 function parseOptions(argv) {
   const options = {
@@ -58,11 +60,13 @@ function parseOptions(argv) {
     key: "49",
     mods: "2048",
     fail: new Set(),
+    anyApp: false,
     test: false,
   };
   for (let i = 0; i < argv.length; i++) {
     const name = argv[i].replace(/^--/, "");
     if (name === "test") options.test = true;
+    else if (name === "any-app") options.anyApp = true;
     else if (name === "fail") options.fail.add(argv[++i]);
     else if (["helper", "ext", "data", "library", "samples", "key", "mods"].includes(name)) {
       options[name] = argv[++i];
@@ -188,6 +192,7 @@ async function main() {
       data: data.dir,
       key: Number(options.key),
       mods: Number(options.mods),
+      anyApp: options.anyApp,
       test: options.test,
       sounds: { sounds: sounds.library },
       // The catalogue here is always at hand; an extension with a real

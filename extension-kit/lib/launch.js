@@ -54,6 +54,7 @@ function helperArguments(options, dataDir) {
   if (options.key !== undefined) args.push("--key", String(options.key));
   if (options.mods !== undefined) args.push("--mods", String(options.mods));
   if (options.preload !== false) args.push("--preload");
+  if (options.anyApp) args.push("--any-app");
   if (options.test) args.push("--test");
   return args;
 }

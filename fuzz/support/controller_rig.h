@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "controller/controller.h"
 #include "platform/fake/fake_platform.h"
+#include "settings/settings.h"
 
 // The controller as it runs once its page has loaded, on the fake platform,
 // with the scratch directory as its data directory. One lives for a whole

@@ -1,6 +1,7 @@
 // The hot key as the user meets it: taken while After Effects or the helper
-// itself is in front and given back when another application is, any key
-// and modifiers the extension asks for, and a key another client holds.
+// itself is in front and given back when another application is (unless
+// --any-app keeps it), any key and modifiers the extension asks for, and a
+// key another client holds.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "tests/e2e/support/timeouts.h"
 #include "tests/e2e/support/wait.h"
 #include "tests/e2e/support/x11_display.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 namespace {
@@ -141,6 +143,27 @@ TEST_F(HotKey, TheKeyAndModifiersGivenOnTheCommandLineAreTheOnesTaken) {
     EXPECT_TRUE(stopsCleanlyOnSigterm(plain.helper));
     EXPECT_TRUE(printedNothing(plain.helper));
   }
+}
+
+// --any-app: the key opens the panel whatever application is in front, and
+// the test channel stays shut.
+TEST_F(HotKey, AnyAppKeepsTheKeyWhateverIsInFrontAndAnswersNoTestCommand) {
+  HelperRun anyApp({"--any-app"}, kEmptySounds);
+  ASSERT_TRUE(anyApp.awaitLoaded());
+  const pid_t pid = anyApp.helper.pid();
+  ASSERT_TRUE(desktop::movePointer(700, 300));
+
+  activate(x11.createAppWindow("org.example.Editor", getpid()));
+  EXPECT_FALSE(HotKeyGrab().held()) << "the helper gave Alt+Space back";
+  ASSERT_TRUE(desktop::pressKeys("alt+space"));
+  EXPECT_TRUE(x11.awaitPanelShown(pid));
+
+  writeFileWhole(anyApp.data.path() / "test.json", R"({"id":1,"do":"hide"})");
+  std::this_thread::sleep_for(kNothingHappensTime);
+  EXPECT_FALSE(fileExists(anyApp.data.path() / "test-out.json"));
+  EXPECT_TRUE(x11.shownPanel(pid)) << "a test command was carried out";
+  EXPECT_TRUE(stopsCleanlyOnSigterm(anyApp.helper));
+  EXPECT_TRUE(printedNothing(anyApp.helper));
 }
 
 // In test mode the helper wants the key whatever is in front, and takes it

@@ -12,10 +12,7 @@
 #include <sys/types.h>
 
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +22,7 @@
 #include "tests/e2e/support/process_checks.h"
 #include "tests/e2e/support/timeouts.h"
 #include "tests/e2e/support/wait.h"
+#include "tests/support/proc_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace e2e {
@@ -40,16 +38,11 @@ struct ProcessFacts {
 };
 
 ProcessFacts factsOf(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  if (!std::getline(file, stat)) return {};
-  // After the name in parentheses: field 3 (state), field 4 (parent), ...,
-  // field 52 (exit code).
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
-  if (field.size() < 50) return {};
-  ProcessFacts facts{static_cast<pid_t>(std::stol(field[1])), field[0] == "Z", std::nullopt};
-  if (facts.ended) facts.waitStatus = std::stoi(field[49]);
+  auto stat = proc::Stat::of(pid);
+  if (!stat) return {};
+  ProcessFacts facts{stat->parent(), stat->state() == 'Z', std::nullopt};
+  // Field 52: the exit code, as waitpid would report it.
+  if (facts.ended) facts.waitStatus = static_cast<int>(stat->field(52));
   return facts;
 }
 

@@ -34,6 +34,15 @@ test("start resolves once helper.json names the started helper, its data already
   ]);
 });
 
+test("anyApp and test reach the helper's command line as --any-app and --test, each alone",
+     TEST_TIMEOUT, async (t) => {
+  const flags = (helper) => fs.readFileSync(`/proc/${helper.info.pid}/cmdline`, "utf8")
+    .split("\0").filter((arg) => arg === "--any-app" || arg === "--test");
+  assert.deepStrictEqual(flags(await startRealHelper(t, { anyApp: true, test: false })),
+                         ["--any-app"]);
+  assert.deepStrictEqual(flags(await startRealHelper(t, { test: true })), ["--test"]);
+});
+
 test("an earlier run's files are cleared and its last command is never carried out",
      TEST_TIMEOUT, async (t) => {
   const data = scratchDir(t);

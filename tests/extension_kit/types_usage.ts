@@ -15,6 +15,7 @@ async function run(): Promise<void> {
     key: 49,
     mods: 2048,
     preload: true,
+    anyApp: false,
     test: true,
     startTimeoutMs: 20000,
     stopTimeoutMs: 3000,

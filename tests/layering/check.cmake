@@ -1,13 +1,14 @@
-# Keeps the direction of the dependencies: the controller stands on the
-# libraries, they on the platform's interface, never the other way round.
+# Keeps the direction of the dependencies: start-up (app/) stands on the
+# controller, the controller on the libraries, they on the platform's
+# interface, never the other way round.
 # Run as
 #   cmake -DSOURCE_DIR=<the project> -P check.cmake
-# Fails, naming every offending line, when a library folder includes a
-# header of controller/ or of a library above it, the platform includes a
-# header of ours from above it, or a method of Controller is defined
-# outside controller/.
+# Fails, naming every offending line, when anything below start-up includes
+# a header of app/, a library folder includes a header of controller/ or of
+# a library above it, the platform includes a header of ours from above it,
+# or a method of Controller is defined outside controller/.
 
-set(libraries app bridge exchange panel test_channel)
+set(libraries bridge exchange panel settings test_channel)
 set(problems "")
 
 # Adds every line of the files of `folder` (with SUBFOLDERS, of its
@@ -44,27 +45,16 @@ check_includes(text "text")
 
 # The libraries under the controller, each knowing only those below it: the
 # page's side (bridge/) stands on the exchange files, never the reverse.
-# (app/ holds start-up, which knows everything.)
 check_includes(exchange "exchange")
 check_includes(bridge "bridge;exchange")
 check_includes(panel "panel;platform")
+check_includes(settings "settings")
 check_includes(test_channel "test_channel;platform;text")
 
-foreach(folder IN LISTS libraries)
-  file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
-  foreach(source IN LISTS sources)
-    # Start-up creates the controller: the one file outside controller/
-    # that may know it.
-    if(source STREQUAL "${SOURCE_DIR}/app/main.cpp")
-      continue()
-    endif()
-    file(STRINGS "${source}" lines REGEX "#include +\"controller/")
-    foreach(line IN LISTS lines)
-      file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
-      string(APPEND problems "  ${name}: ${line}\n")
-    endforeach()
-  endforeach()
-endforeach()
+# The controller stands on the libraries and never on start-up, which
+# creates it; start-up may know everything it starts.
+check_includes(controller "controller;${libraries};platform;text")
+check_includes(app "app;controller;${libraries};platform;text")
 
 set(others ${libraries} bench fuzz platform tests text)
 set(code "")

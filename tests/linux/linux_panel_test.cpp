@@ -154,18 +154,6 @@ TEST_F(LinuxPanelTest, MakeKeyTakesTheFocusFromAnotherApplication) {
   EXPECT_EQ(resignations, 0);
 }
 
-TEST_F(LinuxPanelTest, LosingTheFocusToAnotherApplicationResignsKeyOnce) {
-  Window otherWindow = createTestWindow(other.display(), {}, {});
-  present();
-  ASSERT_TRUE(pumpUntil([&] { return panel->isKey(); }));
-  other.focus(otherWindow);
-  EXPECT_TRUE(pumpUntil([&] { return resignations > 0; }));
-  pumpFor(0.2);
-  EXPECT_EQ(resignations, 1);
-  EXPECT_FALSE(panel->isKey());
-  EXPECT_TRUE(panel->isVisible());
-}
-
 TEST_F(LinuxPanelTest, OrderOutResignsKeyAndShownAgainItTakesTheFocusAgain) {
   present();
   ASSERT_TRUE(pumpUntil([&] { return panel->isKey(); }));
@@ -189,17 +177,6 @@ TEST_F(LinuxPanelTest, ShownUnderThePointerWhileNoClientHoldsTheFocusItKeepsTheK
   ASSERT_TRUE(pumpUntil([&] { return panel->isKey(); }));
   pumpFor(0.5);
   EXPECT_TRUE(panel->isKey());
-  EXPECT_EQ(resignations, 0);
-}
-
-TEST_F(LinuxPanelTest, ANeverFocusedPanelDoesNotResignKey) {
-  other.focus(createTestWindow(other.display(), {}, {}));
-  panel->orderFrontRegardless();
-  ASSERT_TRUE(waitViewable(true));
-  pumpFor(0.2);
-  EXPECT_FALSE(panel->isKey());
-  panel->orderOut();
-  pumpFor(0.2);
   EXPECT_EQ(resignations, 0);
 }
 

@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/linux/linux_panel.h"
 #include "platform/native.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace linux_test {
@@ -101,7 +101,7 @@ WebPanel& sharedWebPanel() {
 std::string writeTemporaryFile(const std::string& name, const std::string& content) {
   static const ScratchDir directory;
   const auto path = directory.file(name);
-  std::ofstream(path) << content;
+  writeFileWhole(path, content);
   return path;
 }
 

@@ -57,7 +57,7 @@ printf '#pragma once\n#define TARGET_OS_IPHONE 0\n#define TARGET_OS_OSX 1\n' \
 
 shopt -s nullglob
 sources=()
-for folder in app bridge controller exchange panel test_channel text platform platform/fake platform/posix \
+for folder in app bridge controller exchange panel settings test_channel text platform platform/fake platform/posix \
   tests/shared tests/support tests/unit; do
   sources+=("$root/$folder"/*.cpp)
 done

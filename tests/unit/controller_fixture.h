@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "controller/controller.h"
 #include "platform/fake/fake_platform.h"
+#include "settings/settings.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 

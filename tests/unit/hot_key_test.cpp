@@ -66,7 +66,9 @@ TEST_F(HotKeyTest, TwoActivationsOfAfterEffectsRegisterOnce) {
   fake.activate(kAfterEffects);
   fake.activate(kAfterEffects);
   fake.activate(RunningApp{std::nullopt, kOwnPid});
-  EXPECT_EQ(logSinceMark(), std::vector<std::string>{"registerHotKey 49 2048"});
+  EXPECT_TRUE(state().hotKeyRegistered);
+  EXPECT_EQ(countOf(logSinceMark(), "registerHotKey 49 2048"), 1u);
+  EXPECT_EQ(countStartingWith(logSinceMark(), "unregisterHotKey"), 0u);
 }
 
 TEST_F(HotKeyTest, RefusedRegistrationIsTriedAgainAtTheNextActivation) {
@@ -81,8 +83,8 @@ TEST_F(HotKeyTest, RefusedRegistrationIsTriedAgainAtTheNextActivation) {
   EXPECT_EQ(countStartingWith(logSinceMark(), "unregisterHotKey"), 0u);
 }
 
-TEST_F(HotKeyTest, TestModeKeepsTheHotKeyButStillHidesThePanel) {
-  settings.testMode = true;
+TEST_F(HotKeyTest, AnyAppKeepsTheHotKeyButStillHidesThePanel) {
+  settings.anyApp = true;
   fake.front = kFinder;
   startLoaded();
   EXPECT_TRUE(state().hotKeyRegistered);
@@ -124,8 +126,10 @@ TEST_F(HotKeyTest, ActivationNamingNothingHidesAndUnregisters) {
   controller->show({100, 500}, std::nullopt);
   mark();
   fake.activate(std::nullopt);
-  EXPECT_EQ(logSinceMark(), (std::vector<std::string>{"unregisterHotKey 1",
-                                                      "evaluate Tallo.closed()", "orderOut"}));
+  EXPECT_FALSE(state().hotKeyRegistered);
+  EXPECT_EQ(countOf(logSinceMark(), "unregisterHotKey 1"), 1u);
+  EXPECT_FALSE(fake.panel().isVisible());
+  EXPECT_EQ(scriptsSinceMark(), std::vector<std::string>{"Tallo.closed()"});
 }
 
 }  // namespace

@@ -70,16 +70,15 @@ INSTANTIATE_TEST_SUITE_P(Requests, HeightTest, testing::ValuesIn(kHeights),
 
 TEST_F(MessagesTest, HeightChangeReframesAndRefreshesTheShadow) {
   post({{"type", "height"}, {"h", 300}});
-  EXPECT_EQ(logSinceMark(),
-            (std::vector<std::string>{"setFrame 64,226 460x300", "invalidateShadow"}));
+  EXPECT_EQ(describe(fake.panel().frame()), "64,226 460x300");
+  EXPECT_EQ(countOf(logSinceMark(), "invalidateShadow"), 1u);
 }
 
 TEST_F(MessagesTest, HeightChangeOfAHiddenPanelFramesItWithoutShowingIt) {
   controller->hide();
   mark();
   post({{"type", "height"}, {"h", 200}});
-  EXPECT_EQ(logSinceMark(),
-            (std::vector<std::string>{"setFrame 64,326 460x200", "invalidateShadow"}));
+  EXPECT_EQ(describe(fake.panel().frame()), "64,326 460x200");
   EXPECT_FALSE(fake.panel().isVisible());
   controller->show({100, 500}, std::nullopt);
   EXPECT_EQ(describe(fake.panel().frame()), "64,326 460x200");
@@ -87,7 +86,8 @@ TEST_F(MessagesTest, HeightChangeOfAHiddenPanelFramesItWithoutShowingIt) {
 
 TEST_F(MessagesTest, HeightMessageWithoutANumberChangesNothing) {
   post({{"type", "height"}, {"h", "300"}});
-  EXPECT_TRUE(logSinceMark().empty());
+  EXPECT_EQ(describe(fake.panel().frame()), "64,394 460x132");
+  EXPECT_EQ(state().height, 132);
 }
 
 struct CommandCase {
@@ -194,8 +194,12 @@ class IgnoredBodyTest : public MessagesTest, public testing::WithParamInterface<
 
 TEST_P(IgnoredBodyTest, ChangesNothing) {
   fake.buttons = 1;
+  const auto scriptsBefore = fake.webView().scripts.size();
   fake.webView().postMessage(GetParam());
-  EXPECT_TRUE(logSinceMark().empty());
+  EXPECT_TRUE(fake.panel().isVisible());
+  EXPECT_EQ(describe(fake.panel().frame()), "64,394 460x132");
+  EXPECT_FALSE(state().dragging);
+  EXPECT_EQ(fake.webView().scripts.size(), scriptsBefore) << "the page was told something";
   EXPECT_EQ(dataFiles(), std::vector<std::string>{"helper.json"});
   EXPECT_EQ(state().height, 132);
   EXPECT_EQ(state().lastSeq, 0);

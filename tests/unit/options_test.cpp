@@ -55,12 +55,22 @@ const OptionsCase kCases[] = {
     {{"--ext", ""}, with([](Settings& s) { s.extDir = ""; })},
     {{"--data", "~/x"}, with([](Settings& s) { s.dataDir = "~/x"; })},
     {{"--ext=/x"}, defaults()},
-    {{"--test"}, with([](Settings& s) { s.testMode = true; })},
+    {{"--test"}, with([](Settings& s) {
+       s.testMode = true;
+       s.anyApp = true;
+     })},
     {{"--ext", "--test"}, with([](Settings& s) {
        s.extDir = "--test";
        s.testMode = true;
+       s.anyApp = true;
      })},
     {{"--TEST", "-test"}, defaults()},
+    {{"--any-app"}, with([](Settings& s) { s.anyApp = true; })},
+    {{"--any-app", "--test"}, with([](Settings& s) {
+       s.testMode = true;
+       s.anyApp = true;
+     })},
+    {{"--any-app=1", "--anyapp", "--any_app"}, defaults()},
     {{"--preload"}, with([](Settings& s) { s.preload = true; })},
     {{"--data", "--preload"}, with([](Settings& s) {
        s.dataDir = "--preload";
@@ -86,6 +96,7 @@ TEST_P(OptionsTest, ReadsSettingsOrFallsBackToDefaults) {
   EXPECT_EQ(settings.keyMods, expected.keyMods);
   EXPECT_EQ(settings.parentPid, expected.parentPid);
   EXPECT_EQ(settings.testMode, expected.testMode);
+  EXPECT_EQ(settings.anyApp, expected.anyApp);
   EXPECT_EQ(settings.preload, expected.preload);
 }
 

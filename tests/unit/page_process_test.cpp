@@ -48,9 +48,10 @@ TEST_F(PageProcessTest, EndForgetsThePageAndLoadsItAgainAtOnce) {
   EXPECT_FALSE(state().pageReady);
   EXPECT_EQ(state().soundsStamp, std::nullopt);
   EXPECT_EQ(state().onlineStamp, std::nullopt);
-  EXPECT_EQ(logSinceMark(), (Log{"runAfter 0"}));
+  EXPECT_EQ(reloadDelays(), (Log{"0"}));
+  EXPECT_EQ(countOf(logSinceMark(), kPage), 0u) << "loaded from inside the callback";
   fake.advance(0);
-  EXPECT_EQ(logSinceMark(), (Log{"runAfter 0", kPage}));
+  EXPECT_EQ(countOf(logSinceMark(), kPage), 1u);
 }
 
 TEST_F(PageProcessTest, NothingReachesTheMissingPage) {
@@ -96,7 +97,8 @@ TEST_F(PageProcessTest, PanelHiddenWhileThePageReloadsStaysHidden) {
   fake.webView().endProcess();
   mark();
   fake.panel().resignKey();
-  EXPECT_EQ(logSinceMark(), (Log{"orderOut"}));  // no page to tell
+  EXPECT_FALSE(fake.panel().isVisible());
+  EXPECT_TRUE(scriptsSinceMark().empty()) << "no page to tell";
   EXPECT_FALSE(state().pendingShow);
   reloadAndFinish();
   EXPECT_EQ(countStartingWith(scriptsSinceMark(), "Tallo.open"), 0u);

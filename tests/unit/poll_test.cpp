@@ -113,7 +113,8 @@ TEST_F(StatusTest, NothingIsAwaitedWithoutAWaitingNumber) {
   mark();
   answer(R"({"seq":0,"ok":false})");
   controller->tick();
-  EXPECT_TRUE(logSinceMark().empty());
+  EXPECT_FALSE(fake.panel().isVisible()) << "a failure reopened the panel";
+  EXPECT_TRUE(scriptsSinceMark().empty());
 }
 
 TEST_F(StatusTest, DeadlineEndsTheWaitSilently) {

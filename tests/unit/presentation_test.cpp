@@ -102,7 +102,8 @@ TEST_F(PresentationTest, HideOfAHiddenPanelDoesNothing) {
   controller->hide();
   mark();
   controller->hide();
-  EXPECT_TRUE(logSinceMark().empty());
+  EXPECT_FALSE(fake.panel().isVisible());
+  EXPECT_TRUE(scriptsSinceMark().empty()) << "the page was told of a second hide";
 }
 
 TEST_F(PresentationTest, LosingKeyStatusHidesOnce) {

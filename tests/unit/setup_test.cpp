@@ -49,6 +49,13 @@ TEST_F(SetupTest, WebViewIsInspectableAndReportsPageErrorsOnlyInTestMode) {
   EXPECT_NE(script.find("unhandledrejection"), std::string::npos);
 }
 
+TEST_F(SetupTest, AnyAppAloneLeavesTheWebViewUninspectable) {
+  settings.anyApp = true;
+  start();
+  ASSERT_TRUE(fake.webViewConfig);
+  EXPECT_FALSE(fake.webViewConfig->inspectable);
+}
+
 struct PagePathCase {
   std::string extDir;
   std::string page;

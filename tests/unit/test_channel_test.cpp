@@ -11,7 +11,11 @@ using platform::Point;
 // writing one command after another would give it.
 class TestChannelTest : public ControllerTest {
  protected:
-  TestChannelTest() { settings.testMode = true; }
+  // As --test gives them: the channel, and the hot key whatever is in front.
+  TestChannelTest() {
+    settings.testMode = true;
+    settings.anyApp = true;
+  }
 
   void command(std::string_view text) {
     stamp_ += 1;
@@ -39,8 +43,10 @@ TEST_F(TestChannelTest, NoCommandFileNoReply) {
   EXPECT_FALSE(fileExists(dataFile("test-out.json")));
 }
 
-TEST_F(TestChannelTest, OutsideTestModeTheFileIsNeverLookedAt) {
+// --any-app keeps the hot key whatever is in front, and opens nothing else.
+TEST_F(TestChannelTest, OutsideTestModeTheFileIsNeverLookedAtEvenWithAnyApp) {
   settings.testMode = false;
+  settings.anyApp = true;
   startLoaded();
   command(R"({"id":1,"do":"state"})");
   fake.advance(1);

@@ -1,20 +1,17 @@
 #include "process_usage.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
+
+#include "tests/support/proc_files.h"
 
 namespace e2e {
 
 std::optional<long> residentKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  const std::string field = "VmRSS:";
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, field.size(), field) == 0) return std::stol(line.substr(field.size()));
-  }
-  return std::nullopt;
+  auto resident = proc::statusField(pid, "VmRSS");  // "1234 kB"
+  if (!resident) return std::nullopt;
+  return std::stol(*resident);
 }
 
 std::optional<std::size_t> openDescriptors(pid_t pid) {

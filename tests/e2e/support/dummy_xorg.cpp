@@ -3,12 +3,12 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 #include "tests/e2e/support/timeouts.h"
 #include "tests/e2e/support/tool.h"
 #include "tests/e2e/support/wait.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 namespace {
@@ -77,7 +77,7 @@ void runXrandr(const std::string& display, std::vector<std::string> args) {
 
 DummyXorg::DummyXorg(const std::vector<Monitor>& monitors) {
   const auto config = dir_.path() / "xorg.conf";
-  std::ofstream(config) << configuration(monitors);
+  writeFileWhole(config, configuration(monitors));
   // -displayfd: the server takes the first free display and writes its
   // number once it accepts clients. -sharevts: run as root on a machine
   // with a console, it leaves the virtual terminals alone (unprivileged,

@@ -1,7 +1,9 @@
 #include "tests/e2e/support/signal_state.h"
 
-#include <fstream>
 #include <string>
+#include <string_view>
+
+#include "tests/support/proc_files.h"
 
 namespace e2e {
 
@@ -9,21 +11,15 @@ namespace {
 
 // Whether the signal's bit is set in one of the masks the kernel shows in
 // /proc/<pid>/status (for its main thread).
-bool maskHas(pid_t pid, const std::string& field, int sig) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.compare(0, field.size(), field) == 0) {
-      return (std::stoull(line.substr(field.size()), nullptr, 16) >> (sig - 1)) & 1U;
-    }
-  }
-  return false;
+bool maskHas(pid_t pid, std::string_view field, int sig) {
+  auto mask = proc::statusField(pid, field);
+  return mask && (std::stoull(*mask, nullptr, 16) >> (sig - 1)) & 1U;
 }
 
 }  // namespace
 
-bool catchesSignal(pid_t pid, int sig) { return maskHas(pid, "SigCgt:", sig); }
+bool catchesSignal(pid_t pid, int sig) { return maskHas(pid, "SigCgt", sig); }
 
-bool blocksSignal(pid_t pid, int sig) { return maskHas(pid, "SigBlk:", sig); }
+bool blocksSignal(pid_t pid, int sig) { return maskHas(pid, "SigBlk", sig); }
 
 }  // namespace e2e

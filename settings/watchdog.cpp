@@ -1,4 +1,4 @@
-#include "app/watchdog.h"
+#include "settings/watchdog.h"
 
 bool watchdogShouldExit(const WatchdogView& view) {
   if (view.parentPid > 0) return !view.parentSignallable;

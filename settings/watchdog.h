@@ -4,8 +4,8 @@
 
 // What the parent watchdog sees on one firing.
 struct WatchdogView {
-  std::int32_t parentPid = 0;       // --parent: 0 none, negative never
-  bool parentSignallable = false;   // kill(parentPid, 0) succeeded
+  std::int32_t parentPid = 0;      // --parent: 0 none, negative never
+  bool parentSignallable = false;  // kill(parentPid, 0) succeeded
   bool launchingParentGone = false;
 };
 
