@@ -12,6 +12,7 @@
 #include "bridge/page_reloads.h"
 #include "exchange/exchange_files.h"
 #include "exchange/file_names.h"
+#include "exchange/stamp_watch.h"
 #include "platform/platform.h"
 
 struct TestCommand;
@@ -64,8 +65,9 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void didReceiveScriptMessage(const std::string& bodyJson);
   void loadSoundsIfChanged();
   void startDrag();  // drag.cpp
-  // The 0.15 s heartbeat (status_poll.cpp) and, in test mode, the test
-  // command channel (test_channel.cpp).
+  // The heartbeat (status_poll.cpp), run when the watcher off the main
+  // thread sees a stamp move or a deadline come (file_watch.cpp), and, in
+  // test mode, the test command channel (test_channel.cpp).
   void tick();
   void testTick();
 
@@ -152,6 +154,10 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void handleDragEvent(platform::MouseEventType type);
   void setHeight(double requested);
   std::int64_t takeSequenceNumber();
+  void watchParent();
+  void startFileWatch();
+  void watchFiles();
+  WatchList watchList() const;
   void pollStatus();
   void pollOnline();
   void preloadSounds();
@@ -179,6 +185,9 @@ class Controller : public std::enable_shared_from_this<Controller> {
   std::optional<Drag> drag_;
   std::int64_t lastSeq_ = 0;
   std::optional<AwaitedCommand> awaited_;
+  // Of the "status.json" last read while an answer was awaited, once the
+  // file has settled; nothing: it is read again at the next tick.
+  std::optional<double> statusStamp_;
   DataFilePush sounds_{kSoundsFile, page::kSetDataPrefix, DataFilePush::Stamping::afterDecoding,
                        std::nullopt, std::nullopt};
   DataFilePush online_{kOnlineFile, page::kSetOnlinePrefix, DataFilePush::Stamping::beforeReading,
@@ -187,4 +196,5 @@ class Controller : public std::enable_shared_from_this<Controller> {
   std::uint64_t dataPushes_ = 0;  // pushes so far, so a release knows it is the latest
   double testStamp_ = 0;          // of the last "test.json" handled
   PageReloads reloads_;
+  std::shared_ptr<StampWatch> watch_;  // shared with the thread that checks it
 };

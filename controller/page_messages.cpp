@@ -43,7 +43,9 @@ void Controller::didReceiveScriptMessage(const std::string& bodyJson) {
                    std::int64_t seq = takeSequenceNumber();
                    data_.writeAtomic(kCommandFile, soundCommand(seq, message.cmd, message.id));
                    awaited_ = AwaitedCommand{seq, platform_.now() + kAnswerWaitSeconds};
+                   statusStamp_.reset();
                    hide();
+                   watchFiles();
                  },
              },
              *message);
