@@ -8,8 +8,9 @@
 // WebKit and Carbon). Only the helper's own value types cross the boundary.
 //
 // Every call and every callback happens on the main thread, except where a
-// call says otherwise: the blocks of Platform::scheduleRepeatingOffMain and
-// Platform::notifyWhenProcessEnds run on other threads, and postToMain, now,
+// call says otherwise: the blocks of Platform::scheduleRepeatingOffMain,
+// Platform::watchDirectoryOffMain and Platform::notifyWhenProcessEnds run on
+// other threads, and postToMain, now,
 // canSignal, launchingParentGone and exitProcess may be called from any.
 
 #include <cstdint>
@@ -153,6 +154,16 @@ class Platform {
   // as long as the process lives: periodic work that must not wake the main
   // loop. It keeps to its schedule as scheduleRepeating does.
   virtual void scheduleRepeatingOffMain(double seconds, std::function<void()> block) = 0;
+  // Runs `look` on a thread other than the main one, for as long as the
+  // process lives, to notice changes among the files of `directory`: every
+  // `seconds`, or, where the system reliably reports changes of the
+  // directory's entries, only soon after it reports one. In both cases also
+  // once the time `look` returns (seconds from its call; nothing: none) has
+  // come, and at the next of those `seconds` after each call of the
+  // function returned, which may be called from any thread.
+  virtual std::function<void()> watchDirectoryOffMain(
+      const std::string& directory, double seconds,
+      std::function<std::optional<double>()> look) = 0;
   // Wall-clock time in seconds since 1970-01-01 00:00 UTC.
   virtual double now() const = 0;
 

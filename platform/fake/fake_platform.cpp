@@ -151,6 +151,13 @@ void FakePlatform::scheduleRepeatingOffMain(double seconds, std::function<void()
   scheduleRepeating(seconds, std::move(block));
 }
 
+std::function<void()> FakePlatform::watchDirectoryOffMain(
+    const std::string& directory, double seconds, std::function<std::optional<double>()> look) {
+  watchedDirectories.push_back(directory);
+  scheduleRepeatingOffMain(seconds, [look = std::move(look)] { look(); });
+  return [this] { ++looksAsked; };
+}
+
 bool FakePlatform::notifyWhenProcessEnds(std::int64_t process, std::function<void()> ended) {
   record("notifyWhenProcessEnds " + std::to_string(process));
   if (reportsEnd.count(process) == 0) return false;

@@ -105,6 +105,11 @@ class FakePlatform : public Platform {
   // fired by advance() the same way, on the test's thread; the intervals
   // are kept in `offMainIntervals` too.
   void scheduleRepeatingOffMain(double seconds, std::function<void()> block) override;
+  // Polls, as scheduleRepeatingOffMain does, whatever `look` returns; the
+  // directory goes to `watchedDirectories`, the calls of the function
+  // returned to `looksAsked`.
+  std::function<void()> watchDirectoryOffMain(const std::string& directory, double seconds,
+                                              std::function<std::optional<double>()> look) override;
   double now() const override { return clock; }
 
   std::int64_t processId() const override { return pid; }
@@ -139,6 +144,8 @@ class FakePlatform : public Platform {
   bool launcherGone = false;
   std::set<std::int64_t> reportsEnd;  // processes whose end the system reports
   std::vector<double> offMainIntervals;
+  std::vector<std::string> watchedDirectories;
+  std::size_t looksAsked = 0;
   std::size_t postsToMain = 0;  // blocks posted to the main queue so far
   bool refuseHotKeys = false;
   bool refuseMonitors = false;

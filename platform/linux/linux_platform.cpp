@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/linux/linux_directory_watch.h"
 #include "platform/linux/linux_hot_key.h"
 #include "platform/linux/linux_huge_pages.h"
 #include "platform/linux/linux_main_loop.h"
@@ -84,6 +85,14 @@ class LinuxPlatform : public Platform {
   void scheduleRepeatingOffMain(double seconds, std::function<void()> block) override {
     offMain_.push_back(std::make_unique<posix::RepeatingThread>(seconds, std::move(block)));
   }
+  std::function<void()> watchDirectoryOffMain(
+      const std::string& directory, double seconds,
+      std::function<std::optional<double>()> look) override {
+    auto& watch =
+        directoryWatches_.emplace_back(std::make_unique<linux_directory_watch::DirectoryWatch>(
+            directory, seconds, std::move(look)));
+    return [watch = watch.get()] { watch->lookAtNextBeat(); };
+  }
   double now() const override { return posix::secondsSince1970(); }
 
   std::int64_t processId() const override { return posix::processId(); }
@@ -111,6 +120,7 @@ class LinuxPlatform : public Platform {
   linux_mouse::LocalMonitors mouseMonitors_;
   // Last: their blocks may use the rest until the threads have stopped.
   std::vector<std::unique_ptr<posix::RepeatingThread>> offMain_;
+  std::vector<std::unique_ptr<linux_directory_watch::DirectoryWatch>> directoryWatches_;
 };
 
 // GTK would print and exit with status 1 when there is no display; the

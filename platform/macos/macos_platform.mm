@@ -89,6 +89,14 @@ class MacosPlatform : public Platform {
   void scheduleRepeatingOffMain(double seconds, std::function<void()> block) override {
     offMain_.push_back(std::make_unique<posix::RepeatingThread>(seconds, std::move(block)));
   }
+  // Polls: FSEvents coalesces with latency and a kqueue on the directory
+  // reports nothing of a file written in place, so both would need the
+  // polling anyway to keep every rule.
+  std::function<void()> watchDirectoryOffMain(const std::string&, double seconds,
+                                              std::function<std::optional<double>()> look) override {
+    scheduleRepeatingOffMain(seconds, [look = std::move(look)] { look(); });
+    return [] {};
+  }
   double now() const override { return [NSDate date].timeIntervalSince1970; }
 
   std::int64_t processId() const override { return posix::processId(); }
