@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -196,5 +197,6 @@ class Controller : public std::enable_shared_from_this<Controller> {
   std::uint64_t dataPushes_ = 0;  // pushes so far, so a release knows it is the latest
   double testStamp_ = 0;          // of the last "test.json" handled
   PageReloads reloads_;
-  std::shared_ptr<StampWatch> watch_;  // shared with the thread that checks it
+  std::shared_ptr<StampWatch> watch_;     // shared with the thread that checks it
+  std::function<void()> lookAtNextBeat_;  // asks that thread to look within a tick
 };

@@ -4,9 +4,12 @@
 
 // The main loop sleeps while nothing happens: waking a GTK + WebKit (or
 // AppKit + WebKit) main loop costs far more than the tick's own work. A
-// watcher off the main thread compares, every 0.15 s, the stamps of the
-// files the tick's branches look at, and wakes the main thread, which then
-// runs the whole tick, only when one of them moved or a deadline came.
+// watcher off the main thread compares the stamps of the files the tick's
+// branches look at, and wakes the main thread, which then runs the whole
+// tick, only when one of them moved or a deadline came. The watcher looks
+// every 0.15 s, or, where the system reliably reports changes in the
+// exchange folder, only after it reports one: the report only says "look
+// now", the stamps still decide.
 
 namespace {
 
@@ -20,13 +23,20 @@ void Controller::startFileWatch() {
   };
   watch_ = std::make_shared<StampWatch>(
       data_, [&platform = platform_] { return platform.now(); }, wake);
+  lookAtNextBeat_ = platform_.watchDirectoryOffMain(settings_.dataDir, kTickSeconds,
+                                                    [watch = watch_] { return watch->check(); });
   watchFiles();
-  platform_.scheduleRepeatingOffMain(kTickSeconds, [watch = watch_] { watch->check(); });
 }
 
 // Called after the tick and after whatever gives a branch something new to
-// look at (a page loaded, the panel hidden, an answer awaited).
-void Controller::watchFiles() { watch_->watch(watchList()); }
+// look at (a page loaded, the panel hidden, an answer awaited). The new list
+// is looked at within a tick, as it would be by polling, though nothing in
+// the folder changes: a file that moved before the list named it, one
+// whose branch reads it again whatever its stamp, a new deadline.
+void Controller::watchFiles() {
+  watch_->watch(watchList());
+  lookAtNextBeat_();
+}
 
 // Each file while its branch of the tick would act on a change, with the
 // stamp that branch last acted on: a file that moved meanwhile wakes the

@@ -13,8 +13,9 @@ void StampWatch::woken() {
   wakePending_ = false;
 }
 
-void StampWatch::check() {
+std::optional<double> StampWatch::check() {
   bool due = false;
+  std::optional<double> secondsLeft;
   {
     std::lock_guard lock(mutex_);
     for (auto& file : list_.files) {
@@ -23,12 +24,18 @@ void StampWatch::check() {
       file.acted = stamp;
       due = true;
     }
-    if (list_.wakeAt && now_() >= *list_.wakeAt) {
-      list_.wakeAt.reset();
-      due = true;
+    if (list_.wakeAt) {
+      double now = now_();
+      if (now >= *list_.wakeAt) {
+        list_.wakeAt.reset();
+        due = true;
+      } else {
+        secondsLeft = *list_.wakeAt - now;
+      }
     }
-    if (!due || wakePending_) return;
+    if (!due || wakePending_) return secondsLeft;
     wakePending_ = true;
   }
   wake_();
+  return secondsLeft;
 }

@@ -31,9 +31,11 @@ class StampWatch {
  public:
   StampWatch(DataDir data, std::function<double()> now, std::function<void()> wake);
 
-  // Both from any thread; watch() replaces the whole list.
+  // Both from any thread; watch() replaces the whole list. check() returns
+  // the seconds until the time the list names, when one is still to come,
+  // so that a watcher that sleeps until told of a change wakes for it.
   void watch(WatchList list);
-  void check();
+  std::optional<double> check();
   // The main thread has begun the work it was woken for: a stamp that moves
   // from now on wakes it again, one seen before does not wake it twice.
   void woken();
