@@ -8,10 +8,9 @@
 
 namespace {
 
-constexpr double kTickSeconds = 0.15;
 constexpr double kWatchdogSeconds = 2.0;
 
-void watchParent(platform::Platform& platform, std::int32_t parentPid) {
+void checkParent(platform::Platform& platform, std::int32_t parentPid) {
   WatchdogView view{parentPid, parentPid > 0 && platform.canSignal(parentPid),
                     parentPid == 0 && platform.launchingParentGone()};
   if (watchdogShouldExit(view)) platform.exitProcess();
@@ -35,16 +34,27 @@ void Controller::setup() {
   loadPage();
   platform_.observeActivations(weakly(self, &Controller::appChanged));
   updateHotKey(platform_.frontApplication());
-  platform_.scheduleRepeating(kTickSeconds, weakly(self, &Controller::tick));
-  platform_.scheduleRepeating(kWatchdogSeconds, [&platform = platform_, pid = settings_.parentPid] {
-    watchParent(platform, pid);
-  });
+  startFileWatch();
+  watchParent();
   data_.writeAtomic(kAnnouncementFile,
                     announcement(platform_.processId(), settings_.keyCode, settings_.keyMods));
   // A press is handled from inside the window system's event dispatch; the
   // toggle runs on a later turn of the main queue.
   platform_.installHotKeyHandler(
       [&platform = platform_, self] { platform.postToMain(weakly(self, &Controller::toggle)); });
+}
+
+// A named parent's end is noticed at once where the system reports it;
+// else the rule is checked every 2 s, off the main thread. Both end the
+// process from there, which needs nothing of the main thread.
+void Controller::watchParent() {
+  auto& platform = platform_;
+  std::int32_t pid = settings_.parentPid;
+  if (pid > 0 && platform.canSignal(pid) &&
+      platform.notifyWhenProcessEnds(pid, [&platform] { platform.exitProcess(); }))
+    return;
+  platform.scheduleRepeatingOffMain(kWatchdogSeconds,
+                                    [&platform, pid] { checkParent(platform, pid); });
 }
 
 ControllerState Controller::state() const {

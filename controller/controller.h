@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "bridge/page_reloads.h"
 #include "exchange/exchange_files.h"
 #include "exchange/file_names.h"
+#include "exchange/stamp_watch.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "test_channel/page_errors.h"
@@ -71,8 +73,9 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void didReceiveScriptMessage(const std::string& bodyJson);
   void loadSoundsIfChanged();
   void startDrag();  // drag.cpp
-  // The 0.15 s heartbeat (status_poll.cpp) and, in test mode, the test
-  // command channel (test_channel.cpp).
+  // The heartbeat (status_poll.cpp), run when the watcher off the main
+  // thread sees a stamp move or a deadline come (file_watch.cpp), and, in
+  // test mode, the test command channel (test_channel.cpp).
   void tick();
   void testTick();
 
@@ -160,6 +163,10 @@ class Controller : public std::enable_shared_from_this<Controller> {
   void setHeight(double requested);
   void keepPageError(const page::Uncaught& error);
   std::int64_t takeSequenceNumber();
+  void watchParent();
+  void startFileWatch();
+  void watchFiles();
+  WatchList watchList() const;
   void pollStatus();
   void pollOnline();
   void preloadSounds();
@@ -182,6 +189,9 @@ class Controller : public std::enable_shared_from_this<Controller> {
   std::optional<Drag> drag_;
   std::int64_t lastSeq_ = 0;
   std::optional<AwaitedCommand> awaited_;
+  // Of the "status.json" last read while an answer was awaited, once the
+  // file has settled; nothing: it is read again at the next tick.
+  std::optional<double> statusStamp_;
   DataFilePush sounds_{kSoundsFile, page::kSetDataPrefix, DataFilePush::Stamping::afterDecoding,
                        std::nullopt, std::nullopt};
   DataFilePush online_{kOnlineFile, page::kSetOnlinePrefix, DataFilePush::Stamping::beforeReading,
@@ -191,4 +201,6 @@ class Controller : public std::enable_shared_from_this<Controller> {
   double testStamp_ = 0;          // of the last "test.json" handled
   PageErrors pageErrors_;         // test mode only
   PageReloads reloads_;
+  std::shared_ptr<StampWatch> watch_;     // shared with the thread that checks it
+  std::function<void()> lookAtNextBeat_;  // asks that thread to look within a tick
 };

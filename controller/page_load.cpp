@@ -13,6 +13,7 @@ void Controller::didFinishNavigation() {
   page_.ready = true;
   reloads_.loaded(platform_.now());
   loadSoundsIfChanged();
+  watchFiles();
   if (!page_.pendingShow) return;
   page_.pendingShow = false;
   reopen(std::exchange(page_.pendingError, std::nullopt));

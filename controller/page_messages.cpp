@@ -35,7 +35,9 @@ void Controller::didReceiveScriptMessage(const std::string& bodyJson) {
                    std::int64_t seq = takeSequenceNumber();
                    data_.writeAtomic(kCommandFile, soundCommand(seq, message.cmd, message.id));
                    awaited_ = AwaitedCommand{seq, platform_.now() + kAnswerWaitSeconds};
+                   statusStamp_.reset();
                    hide();
+                   watchFiles();
                  },
                  [this](const page::Uncaught& error) { keepPageError(error); },
              },

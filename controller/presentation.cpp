@@ -61,6 +61,7 @@ void Controller::hide() {
   }
   panel_->orderOut();
   hiding_ = false;
+  watchFiles();
 }
 
 void Controller::windowDidResignKey() { hide(); }

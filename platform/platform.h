@@ -7,8 +7,11 @@
 // platform/linux (GTK3 + WebKitGTK + Xlib) and platform/macos (AppKit,
 // WebKit and Carbon). Only the helper's own value types cross the boundary.
 //
-// Every call and every callback happens on the main thread, except
-// Platform::postToMain, which may be called from anywhere.
+// Every call and every callback happens on the main thread, except where a
+// call says otherwise: the blocks of Platform::scheduleRepeatingOffMain,
+// Platform::watchDirectoryOffMain and Platform::notifyWhenProcessEnds run on
+// other threads, and postToMain, now,
+// canSignal, launchingParentGone and exitProcess may be called from any.
 
 #include <cstdint>
 #include <functional>
@@ -150,6 +153,20 @@ class Platform {
   virtual void scheduleRepeating(double seconds, std::function<void()> block) = 0;
   virtual void runAfter(double seconds, std::function<void()> block) = 0;
   virtual void postToMain(std::function<void()> block) = 0;
+  // Runs the block every `seconds` on a thread other than the main one, for
+  // as long as the process lives: periodic work that must not wake the main
+  // loop. It keeps to its schedule as scheduleRepeating does.
+  virtual void scheduleRepeatingOffMain(double seconds, std::function<void()> block) = 0;
+  // Runs `look` on a thread other than the main one, for as long as the
+  // process lives, to notice changes among the files of `directory`: every
+  // `seconds`, or, where the system reliably reports changes of the
+  // directory's entries, only soon after it reports one. In both cases also
+  // once the time `look` returns (seconds from its call; nothing: none) has
+  // come, and at the next of those `seconds` after each call of the
+  // function returned, which may be called from any thread.
+  virtual std::function<void()> watchDirectoryOffMain(
+      const std::string& directory, double seconds,
+      std::function<std::optional<double>()> look) = 0;
   // Wall-clock time in seconds since 1970-01-01 00:00 UTC.
   virtual double now() const = 0;
 
@@ -159,6 +176,10 @@ class Platform {
   virtual bool canSignal(std::int64_t pid) const = 0;
   // Whether the process that launched this one has ended.
   virtual bool launchingParentGone() const = 0;
+  // Calls `ended`, on a thread other than the main one, as soon as the
+  // process ends. False, and nothing is ever called, when the system gives
+  // no such notice for it (or the process has already gone).
+  virtual bool notifyWhenProcessEnds(std::int64_t pid, std::function<void()> ended) = 0;
   // Ends the process at once with status 0, without clean-up.
   [[noreturn]] virtual void exitProcess() = 0;
   // Hands the memory the process has freed back to the system, where the

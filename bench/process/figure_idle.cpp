@@ -1,8 +1,9 @@
 // Idle cost: the helper with its page loaded and its panel hidden, started
-// without and with --preload (one more file-time query per tick), the empty
-// 150 ms GLib timer, and the baseline with the same empty timer, running
-// side by side over the same seconds. The baseline tells how much of the
-// helper's cost any GTK + WebKitGTK program with that heartbeat pays.
+// without and with --preload (one more file-time query per check), the
+// empty 150 ms GLib timer, and the baseline with the same empty timer,
+// running side by side over the same seconds. The baseline tells how much
+// any GTK + WebKitGTK program pays that wakes its main loop at that pace.
+// Besides the CPU time, how often each main thread woke up.
 
 #include <chrono>
 #include <thread>
@@ -20,13 +21,17 @@ constexpr std::chrono::seconds kLoadTimeout{30};
 constexpr std::chrono::seconds kSettle{5};
 constexpr std::chrono::seconds kMeasured{30};
 
-// CPU time of a process, or of several together, over the measured seconds.
+// CPU time of a process, or of several together, over the measured
+// seconds, and the wake-ups of the first one's main thread.
 class CpuUse {
  public:
-  explicit CpuUse(std::vector<pid_t> pids) : pids_(std::move(pids)), start_(now()) {}
+  explicit CpuUse(std::vector<pid_t> pids)
+      : pids_(std::move(pids)), start_(now()), sleepsAtStart_(mainSleeps()) {}
   nlohmann::json used() const {
     CpuTime time = now() - start_;
-    return {{"ns", time.scheduledNs}, {"stat_ticks", time.statTicks}};
+    nlohmann::json figures = {{"ns", time.scheduledNs}, {"stat_ticks", time.statTicks}};
+    if (!pids_.empty()) figures["main_wakeups"] = mainSleeps() - sleepsAtStart_;
+    return figures;
   }
 
  private:
@@ -35,9 +40,11 @@ class CpuUse {
     for (pid_t pid : pids_) sum += cpuTime(pid);
     return sum;
   }
+  std::int64_t mainSleeps() const { return pids_.empty() ? 0 : mainThreadSleeps(pids_.front()); }
 
   std::vector<pid_t> pids_;
   CpuTime start_;
+  std::int64_t sleepsAtStart_;
 };
 
 nlohmann::json idleRound(const BenchPage& page) {

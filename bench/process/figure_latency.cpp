@@ -1,7 +1,8 @@
 // Latencies of one helper in test mode, seen from outside: the hot key
 // pressed with xdotool until the panel is on screen and holds the focus;
 // a failure answer written into "status.json" until the panel is back; a
-// message posted by the page until its file is on disk.
+// new "online.json" until the page's Tallo.setOnline has it; a message
+// posted by the page until its file is on disk.
 
 #include <chrono>
 #include <future>
@@ -83,6 +84,27 @@ nlohmann::json failureRound(Session& session) {
   return round;
 }
 
+// The page's Tallo.setOnline posts a search for what it was handed, which
+// the helper writes into "search.json" about a millisecond later (the
+// last figure of the table).
+constexpr const char* kReportSetOnline =
+    "Tallo.setOnline = (value) => post({type: 'search', rid: 0, q: 'online ' +"
+    " JSON.stringify(value), srcs: []})";
+
+nlohmann::json onlineRound(Session& session, int round) {
+  pauseBetween(std::chrono::milliseconds(0), std::chrono::milliseconds(300));
+  FileArrivals arrivals(session.data.path());
+  auto arrival =
+      std::async(std::launch::async, [&] { return arrivals.await("search.json", kEventTimeout); });
+  auto start = Clock::now();
+  session.extension.writeOnline({{"round", round}});
+  auto arrived = arrival.get();
+  auto search = session.extension.search();
+  std::string expected = "online " + nlohmann::json({{"round", round}}).dump();
+  if (!arrived || !search || search->value("q", "") != expected) return nullptr;
+  return millisecondsOrNull(start, *arrived);
+}
+
 // The page waits for the next turn of its millisecond clock and posts at
 // once, so the stamp it sends is exact to well within a millisecond.
 std::string postStampedSearch(int round) {
@@ -113,11 +135,14 @@ nlohmann::json measureLatency(int rounds) {
   Session session(page);
   nlohmann::json results = {{"hot_key", nlohmann::json::array()},
                             {"failure_shown", nlohmann::json::array()},
-                            {"message_to_file", nlohmann::json::array()}};
+                            {"message_to_file", nlohmann::json::array()},
+                            {"online_to_page", nlohmann::json::array()}};
+  session.channel.eval(kReportSetOnline);
   for (int round = 0; round < rounds; ++round) {
     results["hot_key"].push_back(hotKeyRound(session));
     results["failure_shown"].push_back(failureRound(session));
     results["message_to_file"].push_back(messageRound(session, round + 1));
+    results["online_to_page"].push_back(onlineRound(session, round + 1));
   }
   stop(session.helper);
   return results;

@@ -60,6 +60,15 @@ CpuTime& operator+=(CpuTime& sum, const CpuTime& more) {
   return sum;
 }
 
+std::int64_t mainThreadSleeps(pid_t pid) {
+  std::ifstream in(procPath(pid) / "task" / std::to_string(pid) / "status");
+  const std::string key = "voluntary_ctxt_switches:";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
+  }
+  return 0;
+}
+
 Memory memory(pid_t pid) {
   std::ifstream in(procPath(pid) / "smaps_rollup");
   std::stringstream text;

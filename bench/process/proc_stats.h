@@ -19,6 +19,11 @@ CpuTime cpuTime(pid_t pid);
 CpuTime operator-(const CpuTime& later, const CpuTime& earlier);
 CpuTime& operator+=(CpuTime& sum, const CpuTime& more);
 
+// How many times the process's main thread has given up the CPU of its
+// own accord (voluntary_ctxt_switches of /proc/PID/task/PID/status): each
+// time its loop went to sleep, so each wake-up but the one in progress.
+std::int64_t mainThreadSleeps(pid_t pid);
+
 // Memory of the process by /proc/PID/smaps_rollup, in KiB: its proportional
 // share of every page it maps, and the pages no other process maps.
 struct Memory {

@@ -99,6 +99,14 @@ json perTick(const json& round, const char* process) {
   return round.at(process).at("ns").get<double>() / ticks / 1000;
 }
 
+// Wake-ups of a process's main thread per second.
+json wakeupsPerSecond(const json& round, const char* process) {
+  if (!round.value("loaded", false) || !round.contains(process) ||
+      !round.at(process).contains("main_wakeups"))
+    return nullptr;
+  return round.at(process).at("main_wakeups").get<double>() / round.at("seconds").get<double>();
+}
+
 void idleRows(const json& rounds, std::vector<Row>& rows) {
   json perTickRounds = json::array();
   for (const auto& round : rounds) {
@@ -106,16 +114,31 @@ void idleRows(const json& rounds, std::vector<Row>& rows) {
                              {"helper_preload", perTick(round, "helper_preload")},
                              {"anchor", perTick(round, "anchor")},
                              {"baseline", perTick(round, "baseline")},
-                             {"children", perTick(round, "children")}});
+                             {"children", perTick(round, "children")},
+                             {"helper_wakeups", wakeupsPerSecond(round, "helper")},
+                             {"preload_wakeups", wakeupsPerSecond(round, "helper_preload")},
+                             {"baseline_wakeups", wakeupsPerSecond(round, "baseline")},
+                             {"once_a_second", 1}});
   }
   // A bare GLib timer has no GTK or WebKit sources to wake; no program of
   // this kind can match it, so it stays a figure to report.
   rows.push_back(paired(perTickRounds,
                         "Idle: helper CPU per tick vs GTK+WebKit baseline with empty timer (us)",
-                        "/helper"_json_pointer, "/baseline"_json_pointer, "%.0f", 1, 1.1));
+                        "/helper"_json_pointer, "/baseline"_json_pointer, "%.0f", 1, 0.5));
   rows.push_back(paired(perTickRounds,
                         "Idle: helper with --preload, CPU per tick vs the same baseline (us)",
-                        "/helper_preload"_json_pointer, "/baseline"_json_pointer, "%.0f", 1, 1.1));
+                        "/helper_preload"_json_pointer, "/baseline"_json_pointer, "%.0f", 1, 0.5));
+  rows.push_back(paired(perTickRounds, "Idle: helper's main thread, wake-ups per second vs one",
+                        "/helper_wakeups"_json_pointer, "/once_a_second"_json_pointer, "%.2f", 1,
+                        1.0));
+  rows.push_back(paired(perTickRounds, "Idle: the same with --preload, wake-ups per second vs one",
+                        "/preload_wakeups"_json_pointer, "/once_a_second"_json_pointer, "%.2f", 1,
+                        1.0));
+  rows.push_back(
+      {"Idle: baseline's main thread, wake-ups per second",
+       format("%.2f", median(perRound(perTickRounds,
+                                      [](const json& r) { return r.at("baseline_wakeups"); }))),
+       "-", std::nullopt, std::nullopt});
   rows.push_back(paired(perTickRounds, "Idle: helper CPU per tick vs empty GLib timer (us)",
                         "/helper"_json_pointer, "/anchor"_json_pointer, "%.0f", 1, std::nullopt));
   rows.push_back({"Idle: the helper's WebKit processes, CPU per tick (us)",
@@ -214,6 +237,11 @@ void latencyRows(const json& figures, std::vector<Row>& rows) {
                             std::nullopt));
   rows.push_back(latencyRow(figures.at("message_to_file"), "Latency: page message to file (ms)", "",
                             std::nullopt));
+  if (figures.contains("online_to_page"))
+    rows.push_back(latencyRow(figures.at("online_to_page"),
+                              "Latency: online.json written to Tallo.setOnline, + page message "
+                              "to file (ms; one tick + 20)",
+                              "", 170));
 }
 
 // The press of the hot key after a change against a press without one, in

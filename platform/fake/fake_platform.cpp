@@ -146,7 +146,33 @@ void FakePlatform::runAfter(double seconds, std::function<void()> block) {
   timers_.push_back({clock + seconds, 0, std::move(block)});
 }
 
+void FakePlatform::scheduleRepeatingOffMain(double seconds, std::function<void()> block) {
+  offMainIntervals.push_back(seconds);
+  scheduleRepeating(seconds, std::move(block));
+}
+
+std::function<void()> FakePlatform::watchDirectoryOffMain(
+    const std::string& directory, double seconds, std::function<std::optional<double>()> look) {
+  watchedDirectories.push_back(directory);
+  scheduleRepeatingOffMain(seconds, [look = std::move(look)] { look(); });
+  return [this] { ++looksAsked; };
+}
+
+bool FakePlatform::notifyWhenProcessEnds(std::int64_t process, std::function<void()> ended) {
+  record("notifyWhenProcessEnds " + std::to_string(process));
+  if (reportsEnd.count(process) == 0) return false;
+  endHandlers_[process] = std::move(ended);
+  return true;
+}
+
+void FakePlatform::endProcess(std::int64_t process) {
+  signallable.erase(process);
+  auto handler = endHandlers_.find(process);
+  if (handler != endHandlers_.end()) handler->second();
+}
+
 void FakePlatform::postToMain(std::function<void()> block) {
+  ++postsToMain;
   mainQueue_.push_back(std::move(block));
 }
 

@@ -101,11 +101,22 @@ class FakePlatform : public Platform {
   void scheduleRepeating(double seconds, std::function<void()> block) override;
   void runAfter(double seconds, std::function<void()> block) override;
   void postToMain(std::function<void()> block) override;
+  // Logged as "scheduleRepeating SECONDS" like the main loop's timers, and
+  // fired by advance() the same way, on the test's thread; the intervals
+  // are kept in `offMainIntervals` too.
+  void scheduleRepeatingOffMain(double seconds, std::function<void()> block) override;
+  // Polls, as scheduleRepeatingOffMain does, whatever `look` returns; the
+  // directory goes to `watchedDirectories`, the calls of the function
+  // returned to `looksAsked`.
+  std::function<void()> watchDirectoryOffMain(const std::string& directory, double seconds,
+                                              std::function<std::optional<double>()> look) override;
   double now() const override { return clock; }
 
   std::int64_t processId() const override { return pid; }
   bool canSignal(std::int64_t process) const override { return signallable.count(process) > 0; }
   bool launchingParentGone() const override { return launcherGone; }
+  // Only for the processes in `reportsEnd`.
+  bool notifyWhenProcessEnds(std::int64_t process, std::function<void()> ended) override;
   [[noreturn]] void exitProcess() override;
   void returnFreedMemory() override { record("returnFreedMemory"); }
   std::string currentDirectory() const override { return "/cwd"; }
@@ -114,6 +125,7 @@ class FakePlatform : public Platform {
   // Simulation.
   void activate(std::optional<RunningApp> app);  // a workspace notification
   void pressHotKey();
+  void endProcess(std::int64_t process);     // calls what waits for its end
   void sendMouseEvent(MouseEventType type);  // to every monitor that wants it
   void advance(double seconds);              // moves the clock, firing what falls due
   void drainMainQueue();
@@ -130,6 +142,11 @@ class FakePlatform : public Platform {
   std::int64_t pid = 4242;
   std::set<std::int64_t> signallable;
   bool launcherGone = false;
+  std::set<std::int64_t> reportsEnd;  // processes whose end the system reports
+  std::vector<double> offMainIntervals;
+  std::vector<std::string> watchedDirectories;
+  std::size_t looksAsked = 0;
+  std::size_t postsToMain = 0;  // blocks posted to the main queue so far
   bool refuseHotKeys = false;
   bool refuseMonitors = false;
   double clock = 1'700'000'000.0;
@@ -151,6 +168,7 @@ class FakePlatform : public Platform {
   MouseMonitorList monitors_;
   HotKeyId nextHotKey_ = 1;
   std::function<void()> hotKeyHandler_;
+  std::map<std::int64_t, std::function<void()>> endHandlers_;
   std::function<void(std::optional<RunningApp>)> activationHandler_;
 };
 

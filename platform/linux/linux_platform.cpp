@@ -8,17 +8,21 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "platform/linux/linux_directory_watch.h"
 #include "platform/linux/linux_hot_key.h"
 #include "platform/linux/linux_huge_pages.h"
 #include "platform/linux/linux_main_loop.h"
 #include "platform/linux/linux_mouse.h"
 #include "platform/linux/linux_panel.h"
+#include "platform/linux/linux_process_end.h"
 #include "platform/linux/linux_screens.h"
 #include "platform/linux/linux_web_view.h"
 #include "platform/linux/linux_workspace.h"
 #include "platform/native.h"
 #include "platform/posix/posix_process.h"
+#include "platform/posix/repeating_thread.h"
 
 namespace platform {
 
@@ -78,11 +82,25 @@ class LinuxPlatform : public Platform {
   void postToMain(std::function<void()> block) override {
     linux_main_loop::postToMain(std::move(block));
   }
+  void scheduleRepeatingOffMain(double seconds, std::function<void()> block) override {
+    offMain_.push_back(std::make_unique<posix::RepeatingThread>(seconds, std::move(block)));
+  }
+  std::function<void()> watchDirectoryOffMain(
+      const std::string& directory, double seconds,
+      std::function<std::optional<double>()> look) override {
+    auto& watch =
+        directoryWatches_.emplace_back(std::make_unique<linux_directory_watch::DirectoryWatch>(
+            directory, seconds, std::move(look)));
+    return [watch = watch.get()] { watch->lookAtNextBeat(); };
+  }
   double now() const override { return posix::secondsSince1970(); }
 
   std::int64_t processId() const override { return posix::processId(); }
   bool canSignal(std::int64_t pid) const override { return posix::canSignal(pid); }
   bool launchingParentGone() const override { return launchingParent_.gone(); }
+  bool notifyWhenProcessEnds(std::int64_t pid, std::function<void()> ended) override {
+    return linux_process_end::notifyWhenEnds(pid, std::move(ended));
+  }
   [[noreturn]] void exitProcess() override { posix::exitNow(); }
   // glibc keeps freed memory in its heap, and after a large block is freed
   // it serves blocks up to that size from the heap rather than from maps of
@@ -100,6 +118,9 @@ class LinuxPlatform : public Platform {
   linux_hot_key::HotKeys hotKeys_;
   linux_workspace::Workspace workspace_;
   linux_mouse::LocalMonitors mouseMonitors_;
+  // Last: their blocks may use the rest until the threads have stopped.
+  std::vector<std::unique_ptr<posix::RepeatingThread>> offMain_;
+  std::vector<std::unique_ptr<linux_directory_watch::DirectoryWatch>> directoryWatches_;
 };
 
 // GTK would print and exit with status 1 when there is no display; the

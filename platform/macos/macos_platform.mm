@@ -6,16 +6,20 @@
 #include <malloc/malloc.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/macos/macos_hot_key.h"
 #include "platform/macos/macos_main_loop.h"
 #include "platform/macos/macos_mouse.h"
 #include "platform/macos/macos_panel.h"
+#include "platform/macos/macos_process_end.h"
 #include "platform/macos/macos_screens.h"
 #include "platform/macos/macos_strings.h"
 #include "platform/macos/macos_web_view.h"
 #include "platform/macos/macos_workspace.h"
 #include "platform/native.h"
 #include "platform/posix/posix_process.h"
+#include "platform/posix/repeating_thread.h"
 
 namespace platform {
 
@@ -24,8 +28,8 @@ namespace {
 class MacosPlatform : public Platform {
  public:
   // The helper is never frontmost and mostly has no window on screen, which
-  // is when App Nap stretches timers: the 0.15 s poll and the parent
-  // watchdog would slow to seconds. A user-initiated activity for the whole
+  // is when App Nap stretches timers: the 0.15 s look at the exchange files
+  // would slow to seconds. A user-initiated activity for the whole
   // run keeps them on time and still lets the Mac sleep when idle.
   MacosPlatform()
       : activity_([NSProcessInfo.processInfo
@@ -82,12 +86,26 @@ class MacosPlatform : public Platform {
   void postToMain(std::function<void()> block) override {
     macos_main_loop::postToMain(std::move(block));
   }
+  void scheduleRepeatingOffMain(double seconds, std::function<void()> block) override {
+    offMain_.push_back(std::make_unique<posix::RepeatingThread>(seconds, std::move(block)));
+  }
+  // Polls: FSEvents coalesces with latency and a kqueue on the directory
+  // reports nothing of a file written in place, so both would need the
+  // polling anyway to keep every rule.
+  std::function<void()> watchDirectoryOffMain(const std::string&, double seconds,
+                                              std::function<std::optional<double>()> look) override {
+    scheduleRepeatingOffMain(seconds, [look = std::move(look)] { look(); });
+    return [] {};
+  }
   double now() const override { return [NSDate date].timeIntervalSince1970; }
 
   std::int64_t processId() const override { return posix::processId(); }
   bool canSignal(std::int64_t pid) const override { return posix::canSignal(pid); }
   // launchd, process 1, takes in every orphan.
   bool launchingParentGone() const override { return getppid() == 1; }
+  bool notifyWhenProcessEnds(std::int64_t pid, std::function<void()> ended) override {
+    return macos_process_end::notifyWhenEnds(pid, std::move(ended));
+  }
   [[noreturn]] void exitProcess() override { posix::exitNow(); }
   // Every malloc zone (no zone named) gives back all the free memory it can
   // (no goal): the large blocks it keeps cached for reuse after a free.
@@ -104,6 +122,8 @@ class MacosPlatform : public Platform {
   macos_hot_key::HotKeys hotKeys_;
   macos_workspace::Workspace workspace_;
   macos_mouse::LocalMonitors mouseMonitors_;
+  // Last: their blocks may use the rest until the threads have stopped.
+  std::vector<std::unique_ptr<posix::RepeatingThread>> offMain_;
 };
 
 }  // namespace
