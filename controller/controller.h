@@ -108,6 +108,7 @@ class Controller : public std::enable_shared_from_this<Controller> {
     bool ready = false;                       // it has finished loading
     bool pendingShow = false;                 // a show asked for before then
     std::optional<std::string> pendingError;  // the text that show hands the page
+    std::optional<std::string> shownError;    // the text the panel on screen was opened with
   };
 
   // A drag in progress: the monitor that follows the pointer, and where the

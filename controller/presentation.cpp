@@ -29,6 +29,7 @@ void Controller::present(platform::Point topLeft, const std::optional<std::strin
     if (error) page_.pendingError = error;
     return;
   }
+  page_.shownError = error;
   web_->evaluate(page::openCall(error));
   panel_->orderFrontRegardless();
   panel_->makeKey();

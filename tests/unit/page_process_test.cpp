@@ -135,6 +135,23 @@ TEST_F(PageProcessTest, FailureArrivingDuringTheReloadOpensTheNewPageWithItsText
   EXPECT_TRUE(fake.panel().isVisible());
 }
 
+// The answer is read, and its text handed to the page, before the web view
+// reports that the page's process had already ended.
+TEST_F(PageProcessTest, FailureShownJustBeforeTheEndIsReportedOpensTheNewPageWithItsText) {
+  controller->show({100, 500}, std::nullopt);
+  fake.webView().postMessage(R"({"type":"add","id":"s1"})");
+  auto seq = awaitedSeq();
+  ASSERT_TRUE(seq);
+  nlohmann::json failure{{"seq", *seq}, {"ok", false}, {"msg", "Disk full"}};
+  writeFileWhole(dataFile("status.json"), failure.dump());
+  controller->tick();
+  ASSERT_TRUE(fake.panel().isVisible());
+  mark();
+  fake.webView().endProcess();
+  reloadAndFinish();
+  EXPECT_EQ(scriptsSinceMark(), (Log{kSoundsPush, R"(Tallo.open("Disk full"))"}));
+}
+
 TEST_F(PageProcessTest, EndingsInARowWaitLongerEachTimeUpToHalfAMinute) {
   for (int ending = 0; ending < 9; ++ending) {
     fake.webView().endProcess();
