@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Type-checks every portable C++ source that a Mac build compiles (the core,
-# the fake and POSIX back-ends, the helper's main, the unit tests and their
-# support) for macOS 11 against LLVM's libc++ with Apple's availability
-# markup turned on.
+# the fake and POSIX back-ends, the helper's main, the unit tests, the rules
+# every back-end keeps in tests/shared, and their support) for macOS 11
+# against LLVM's libc++ with Apple's availability markup turned on.
 # It stands in for Apple clang and the macOS SDK, which reject a standard
 # library facility that the oldest supported macOS lacks (floating-point
 # std::to_chars before 13.3, for one) while GNU's libstdc++ accepts it.
