@@ -31,7 +31,7 @@ class WebViewRulesTest : public testing::Test {
     events.scriptMessage = [this](const std::string& body) { messages.push_back(body); };
     events.didFinishNavigation = [this] { ++finishedLoads; };
     events.webProcessTerminated = [this] { ++processEnds; };
-    web = driver->platform().createWebView(*panel, {"rules", false}, events);
+    web = driver->platform().createWebView(*panel, {"rules", false, ""}, events);
   }
 
   ::testing::AssertionResult loads(int expected) {
