@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,12 +45,14 @@ std::multimap<pid_t, pid_t> childrenByParent() {
   return children;
 }
 
-// The first number of /proc/PID/task/TID/schedstat: time spent on a CPU.
-std::int64_t threadRunNs(const std::filesystem::path& task) {
-  std::ifstream in(task / "schedstat");
-  std::int64_t ns = 0;
-  in >> ns;
-  return ns;
+// The process's CPU-time clock: the scheduler's count over all its threads,
+// those that have ended included. A sum over /proc/PID/task/*/schedstat
+// loses a thread that ends between two readings and can go backwards.
+std::int64_t processRunNs(pid_t pid) {
+  clockid_t clock{};
+  timespec time{};
+  if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &time) != 0) return 0;
+  return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
 }
 
 std::int64_t smapsKib(const std::string& text, const std::string& key) {
@@ -87,10 +90,7 @@ std::vector<pid_t> descendants(pid_t pid) {
 // fields come in clock ticks of 10 ms, too coarse for a process that sleeps.
 CpuTime cpuTime(pid_t pid) {
   CpuTime time;
-  std::error_code missing;
-  for (const auto& task : std::filesystem::directory_iterator(procPath(pid) / "task", missing)) {
-    time.scheduledNs += threadRunNs(task.path());
-  }
+  time.scheduledNs = processRunNs(pid);
   auto fields = statFields(pid);
   time.statTicks = statField(fields, 14) + statField(fields, 15);
   return time;
