@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,12 +15,14 @@ namespace {
 
 std::filesystem::path procPath(pid_t pid) { return "/proc/" + std::to_string(pid); }
 
-// The first number of /proc/PID/task/TID/schedstat: time spent on a CPU.
-std::int64_t threadRunNs(const std::filesystem::path& task) {
-  std::ifstream in(task / "schedstat");
-  std::int64_t ns = 0;
-  in >> ns;
-  return ns;
+// The process's CPU-time clock: the scheduler's count over all its threads,
+// those that have ended included. A sum over /proc/PID/task/*/schedstat
+// loses a thread that ends between two readings and can go backwards.
+std::int64_t processRunNs(pid_t pid) {
+  clockid_t clock{};
+  timespec time{};
+  if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &time) != 0) return 0;
+  return std::int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
 }
 
 std::int64_t smapsKib(const std::string& text, const std::string& key) {
@@ -42,10 +45,7 @@ bool running(pid_t pid) {
 // fields come in clock ticks of 10 ms, too coarse for a process that sleeps.
 CpuTime cpuTime(pid_t pid) {
   CpuTime time;
-  std::error_code missing;
-  for (const auto& task : std::filesystem::directory_iterator(procPath(pid) / "task", missing)) {
-    time.scheduledNs += threadRunNs(task.path());
-  }
+  time.scheduledNs = processRunNs(pid);
   if (auto stat = proc::Stat::of(pid)) time.statTicks = stat->field(14) + stat->field(15);
   return time;
 }

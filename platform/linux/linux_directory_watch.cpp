@@ -75,18 +75,25 @@ void DirectoryWatch::lookAtNextBeat() {
   [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
 }
 
-// Looks when the system reports a change (at once), at the beat after a
-// look was asked for, when the time the last look named has come, and, while
-// polling, at every beat. Beats keep to their schedule: a late one drops the
-// beats it missed.
+// Looks at the beat after the system reports a change or a look is asked
+// for, when the time the last look named has come, and, while polling, at
+// every beat. A change is thus acted on when polling would have seen it, no
+// sooner: the branches' rules and their races with the rest of the main
+// loop (a web process's end noticed, for one) stay as they were. Beats keep
+// to their schedule: a late one drops the beats it missed, and those slept
+// through are missed ones.
 void DirectoryWatch::run() {
   auto beat = Clock::now() + interval_;
   bool lookAtBeat = false;
   std::optional<Clock::time_point> deadline;
   for (;;) {
+    bool awaitedBeat = inotify_ < 0 || lookAtBeat;
     std::array<pollfd, 2> watched{{{wakeFd_, POLLIN, 0}, {inotify_, POLLIN, 0}}};
     int ready = ::poll(watched.data(), watched.size(), timeoutMs(beat, lookAtBeat, deadline));
     if (stopping_) return;
+    auto now = Clock::now();
+    if (!awaitedBeat)
+      while (beat <= now) beat += interval_;
     bool look = false;
     if (ready > 0 && (watched[0].revents & POLLIN) != 0) {
       std::uint64_t asked = 0;
@@ -95,11 +102,10 @@ void DirectoryWatch::run() {
     }
     if (ready > 0 && inotify_ >= 0 && (watched[1].revents & POLLIN) != 0) {
       readEvents();
-      look = true;
+      lookAtBeat = true;
     }
-    auto now = Clock::now();
     if (now >= beat) {
-      look = look || lookAtBeat || inotify_ < 0;
+      look = lookAtBeat || inotify_ < 0;
       lookAtBeat = false;
       do beat += interval_;
       while (beat <= now);
@@ -113,7 +119,7 @@ void DirectoryWatch::run() {
 }
 
 // Empties the queue. Any event, an overflow of the queue among them, only
-// means "look now": the look compares the stamps themselves.
+// means "look": the look compares the stamps themselves.
 void DirectoryWatch::readEvents() {
   alignas(inotify_event) std::array<char, 4096> buffer;
   for (;;) {

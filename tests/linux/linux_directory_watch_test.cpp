@@ -13,6 +13,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/linux/linux_file_systems.h"
 #include "tests/support/scratch_dir.h"
@@ -24,8 +25,9 @@ using namespace std::chrono_literals;
 
 // Generous: only a machine that has stalled for that long fails these.
 constexpr auto kTimeout = 30s;
-// So long that a look seen within a test came from anything but polling.
-constexpr double kNeverSeconds = 3600;
+constexpr double kBeat = 0.05;
+// Several beats: long enough for a watcher that polls to have looked.
+constexpr auto kSeveralBeats = 300ms;
 
 // Counts the looks made on the watcher's thread; each returns `next`.
 class Looks {
@@ -72,14 +74,16 @@ class DirectoryWatchTest : public testing::Test {
 TEST_F(DirectoryWatchTest, AFileRenamedIntoTheFolderWakesItWithoutPolling) {
   ScratchDir elsewhere(folder_.path().parent_path());
   write(elsewhere.file("online.json"));
-  DirectoryWatch watch(folder_.path(), kNeverSeconds, [this] { return looks_.add(); });
+  DirectoryWatch watch(folder_.path(), kBeat, [this] { return looks_.add(); });
   ASSERT_TRUE(watch.notified());
+  std::this_thread::sleep_for(kSeveralBeats);
+  ASSERT_EQ(looks_.count(), 0) << "looked with nothing changed";
   std::filesystem::rename(elsewhere.file("online.json"), folder_.file("online.json"));
   EXPECT_TRUE(looks_.awaitMoreThan(0));
 }
 
 TEST_F(DirectoryWatchTest, AFileCreatedLaterAndWrittenAgainWakesItEachTime) {
-  DirectoryWatch watch(folder_.path(), kNeverSeconds, [this] { return looks_.add(); });
+  DirectoryWatch watch(folder_.path(), kBeat, [this] { return looks_.add(); });
   ASSERT_TRUE(watch.notified());
   write(folder_.file("status.json"));
   ASSERT_TRUE(looks_.awaitMoreThan(0));
@@ -91,7 +95,7 @@ TEST_F(DirectoryWatchTest, AFileCreatedLaterAndWrittenAgainWakesItEachTime) {
 
 TEST_F(DirectoryWatchTest, TheTimeALookNamesWakesItWithNoChange) {
   looks_.returnNext(0.05);
-  DirectoryWatch watch(folder_.path(), kNeverSeconds, [this] { return looks_.add(); });
+  DirectoryWatch watch(folder_.path(), kBeat, [this] { return looks_.add(); });
   write(folder_.file("status.json"));
   ASSERT_TRUE(looks_.awaitMoreThan(0));
   looks_.returnNext(std::nullopt);
@@ -149,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileSystemCase{"nfs", 0x6969, false}, FileSystemCase{"cifs", 0xFF534D42, false},
         FileSystemCase{"smb2", 0xFE534D42, false}, FileSystemCase{"fuse", 0x65735546, false},
         FileSystemCase{"v9fs", 0x01021997, false}, FileSystemCase{"overlayfs", 0x794C7630, false},
-        FileSystemCase{"unknown", 0, false},
-        FileSystemCase{"beyond_32_bits", 0x10000EF53, false}),
+        FileSystemCase{"unknown", 0, false}, FileSystemCase{"beyond_32_bits", 0x10000EF53, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
