@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,15 @@ constexpr std::uint32_t kChanges = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_C
                                    IN_ONLYDIR;
 // After these the watch says nothing more about the directory at that path.
 constexpr std::uint32_t kWatchEnded = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
+// How often a thread asleep on inotify checks that the path still names the
+// directory it watches.
+constexpr auto kIdentityCheck = std::chrono::seconds(2);
+
+std::optional<std::pair<dev_t, ino_t>> identityOf(const std::string& directory) {
+  struct stat status {};
+  if (::stat(directory.c_str(), &status) != 0) return std::nullopt;
+  return std::pair{status.st_dev, status.st_ino};
+}
 
 // An inotify descriptor watching the directory; -1 where the directory's
 // file system may change unseen or inotify refuses (no such directory, the
@@ -50,13 +60,17 @@ std::chrono::steady_clock::duration seconds(double count) {
 
 DirectoryWatch::DirectoryWatch(const std::string& directory, double seconds,
                                std::function<std::optional<double>()> look)
-    : interval_(std::max(linux_directory_watch::seconds(seconds),
+    : directory_(directory),
+      interval_(std::max(linux_directory_watch::seconds(seconds),
                          Clock::duration(std::chrono::milliseconds(1)))),
       look_(std::move(look)),
       wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   // Without a way to be woken, the thread only polls, and sees its end at
   // the next beat.
-  if (wakeFd_ >= 0) inotify_ = openNotifications(directory);
+  if (wakeFd_ >= 0) {
+    watched_ = identityOf(directory);
+    if (watched_) inotify_ = openNotifications(directory);
+  }
   notified_ = inotify_ >= 0;
   thread_ = std::thread([this] { run(); });
 }
@@ -86,12 +100,22 @@ void DirectoryWatch::run() {
   auto beat = Clock::now() + interval_;
   bool lookAtBeat = false;
   std::optional<Clock::time_point> deadline;
+  auto identityCheck = Clock::now() + kIdentityCheck;
   for (;;) {
     bool awaitedBeat = inotify_ < 0 || lookAtBeat;
+    std::optional<Clock::time_point> wakeAt = deadline;
+    if (inotify_ >= 0) wakeAt = std::min(deadline.value_or(identityCheck), identityCheck);
     std::array<pollfd, 2> watched{{{wakeFd_, POLLIN, 0}, {inotify_, POLLIN, 0}}};
-    int ready = ::poll(watched.data(), watched.size(), timeoutMs(beat, lookAtBeat, deadline));
+    int ready = ::poll(watched.data(), watched.size(), timeoutMs(beat, lookAtBeat, wakeAt));
     if (stopping_) return;
     auto now = Clock::now();
+    if (inotify_ >= 0 && now >= identityCheck) {
+      identityCheck = now + kIdentityCheck;
+      if (directoryReplaced()) {
+        stopNotifications();
+        lookAtBeat = true;
+      }
+    }
     if (!awaitedBeat)
       while (beat <= now) beat += interval_;
     bool look = false;
@@ -136,6 +160,8 @@ void DirectoryWatch::readEvents() {
     }
   }
 }
+
+bool DirectoryWatch::directoryReplaced() const { return identityOf(directory_) != watched_; }
 
 // The directory at that path is no longer the one watched: poll from now on.
 void DirectoryWatch::stopNotifications() {

@@ -4,18 +4,20 @@
 
 #include "platform/linux/linux_directory_watch.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "platform/linux/linux_file_systems.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -58,7 +60,7 @@ class Looks {
   std::optional<double> next_;
 };
 
-void write(const std::filesystem::path& path) { std::ofstream(path) << "{}"; }
+void write(const std::filesystem::path& path) { writeFileWhole(path, "{}"); }
 
 class DirectoryWatchTest : public testing::Test {
  protected:
@@ -120,6 +122,26 @@ TEST_F(DirectoryWatchTest, TheFolderRemovedTurnsItToPolling) {
   int before = looks_.count();
   EXPECT_TRUE(looks_.awaitMoreThan(before + 2));
   EXPECT_FALSE(watch.notified());
+}
+
+// The kernel reports a removed folder only once nothing holds it open; the
+// watcher still finds out, and polls the folder made again at that path.
+TEST_F(DirectoryWatchTest, TheFolderReplacedWhileHeldOpenTurnsItToPolling) {
+  auto folder = folder_.file("exchange");
+  std::filesystem::create_directory(folder);
+  DirectoryWatch watch(folder, 0.05, [this] { return looks_.add(); });
+  ASSERT_TRUE(watch.notified());
+  int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
+  auto deadline = std::chrono::steady_clock::now() + kTimeout;
+  while (watch.notified() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(watch.notified()) << "still asleep on the folder that is gone";
+  ::close(held);
+  int before = looks_.count();
+  EXPECT_TRUE(looks_.awaitMoreThan(before + 2)) << "polls the new folder";
 }
 
 TEST(DirectoryWatch, PollsAFolderThatCannotBeWatched) {
