@@ -1,19 +1,21 @@
 // Whether a process still runs. One that has ended but that its parent has
 // not reaped yet (a zombie) has ended: a helper whose extension was killed
-// is one until its new parent reaps it.
+// is one until its new parent reaps it. Windows has no zombies: there
+// process.kill(pid, 0) fails for a process that has ended, whoever still
+// holds a handle to it.
 "use strict";
 
 const fs = require("fs");
 const { execFileSync } = require("child_process");
 
-function isRunning(pid) {
+function isRunning(pid, platform = process.platform) {
   if (!Number.isInteger(pid) || pid <= 0) return false;
   try {
     process.kill(pid, 0);
   } catch (error) {
     if (error.code !== "EPERM") return false; // EPERM: alive, and someone else's
   }
-  return !isZombie(pid);
+  return platform === "win32" || !isZombie(pid);
 }
 
 // Linux: the state letter of /proc/PID/stat, after the command's name in
