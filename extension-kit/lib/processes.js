@@ -8,14 +8,14 @@
 const fs = require("fs");
 const { execFileSync } = require("child_process");
 
-function isRunning(pid, platform = process.platform) {
+function isRunning(pid) {
   if (!Number.isInteger(pid) || pid <= 0) return false;
   try {
     process.kill(pid, 0);
   } catch (error) {
     if (error.code !== "EPERM") return false; // EPERM: alive, and someone else's
   }
-  return platform === "win32" || !isZombie(pid);
+  return process.platform === "win32" || !isZombie(pid);
 }
 
 // Linux: the state letter of /proc/PID/stat, after the command's name in
