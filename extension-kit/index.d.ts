@@ -68,7 +68,8 @@ export type ErrorCode =
   | "HANDLER_FAILED"
   | "TEST_NO_REPLY"
   | "TEST_SCRIPT_FAILED"
-  | "TEST_NO_SNAPSHOT";
+  | "TEST_NO_SNAPSHOT"
+  | "WEBVIEW2_RUNTIME_MISSING";
 
 /** Every code, as a list. */
 export const CODES: readonly ErrorCode[];
@@ -85,7 +86,8 @@ export interface KitError extends Error {
 }
 
 export interface StartOptions {
-  /** The program to start: tallo-helper (on Linux the launcher, libexec/tallo-helper beside it). */
+  /** The program to start: tallo-helper (on Linux the launcher, libexec/tallo-helper beside it;
+   * on Windows tallo-helper.exe, WebView2Loader.dll beside it). */
   program: string;
   /** The folder holding the page, tallo.html; checked before anything starts. */
   ext: string;
@@ -181,6 +183,9 @@ export interface HelperEvents {
   restart: [info: HelperInfo];
   /** A restart failed, with the code a start would have; another follows after a longer pause. */
   restartFailed: [error: KitError];
+  /** Right after start resolved, something the helper lacks without stopping: on Windows, no
+   * WebView2 runtime (WEBVIEW2_RUNTIME_MISSING), so its panel stays empty. */
+  warning: [error: KitError];
 }
 
 export type HelperEvent = keyof HelperEvents;
@@ -199,8 +204,9 @@ export interface Helper<Test extends TestDriver | null = TestDriver | null> exte
   /** Replaces "online.json", the live channel, whole: an open page gets the value within a tick
    * through Tallo.setOnline. Resolves and rejects as setSounds. */
   setOnline(value: unknown): Promise<void>;
-  /** SIGTERM, then SIGKILL after the stop timeout; releases the data directory. Resolves once the
-   * helper has ended; WebKit's own processes may outlive it by a second or two. */
+  /** SIGTERM, then SIGKILL after the stop timeout (on Windows TerminateProcess at once); releases
+   * the data directory. Resolves once the helper has ended; the web view's own processes may
+   * outlive it by a second or two. */
   stop(): Promise<void>;
 
   on<E extends HelperEvent>(event: E, listener: (...args: HelperEvents[E]) => void): this;

@@ -21,6 +21,7 @@ const CODES = [
   "TEST_NO_REPLY", // the test channel did not reply in time
   "TEST_SCRIPT_FAILED", // the page's script threw
   "TEST_NO_SNAPSHOT", // the helper wrote no image
+  "WEBVIEW2_RUNTIME_MISSING", // Windows: the helper runs, without a page to show
 ];
 
 // An Error (or TypeError) with its code and the details given:

@@ -6,6 +6,7 @@ const fs = require("fs");
 const path = require("path");
 const { kitError } = require("./errors");
 const { EXCHANGE_FILES, FILES } = require("./names");
+const { rename, renameSync } = require("./rename");
 
 let writes = 0;
 
@@ -29,7 +30,7 @@ function writeWhole(dir, name, text) {
     } finally {
       fs.closeSync(fd);
     }
-    fs.renameSync(temporary, path.join(dir, name));
+    renameSync(temporary, path.join(dir, name));
   } catch (error) {
     removeQuietly(temporary);
     throw kitError("WRITE_FAILED", `cannot write ${name} in ${dir}: ${error.message}`,
@@ -49,7 +50,7 @@ async function writeWholeLater(dir, name, text) {
     } finally {
       await handle.close();
     }
-    await fs.promises.rename(temporary, path.join(dir, name));
+    await rename(temporary, path.join(dir, name));
   } catch (error) {
     removeQuietly(temporary);
     throw kitError("WRITE_FAILED", `cannot write ${name} in ${dir}: ${error.message}`,

@@ -13,6 +13,7 @@ const launch = require("./launch");
 const { FILES, LIMITS } = require("./names");
 const { RequestWatch } = require("./requests");
 const { TestDriver } = require("./test-driver");
+const webview2 = require("./webview2");
 
 // A helper that ran this long before it ended is restarted after the first,
 // shortest pause again.
@@ -43,10 +44,13 @@ class Helper extends EventEmitter {
   }
 
   // Everything that can be checked is checked before the directory is
-  // touched: the program, the page, the values to write.
+  // touched: the program, the page, the values to write. A missing WebView2
+  // runtime stops nothing: the "warning" event tells of it right after the
+  // start has resolved, when the extension's listeners are on.
   async start() {
     launch.checkProgram(this.options.program);
     launch.checkPage(this.options.ext);
+    const warning = webview2.missingRuntime();
     const firstFiles = [[FILES.sounds, this.options.sounds], [FILES.online, this.options.online]]
       .filter(([, value]) => value !== undefined)
       .map(([name, value]) => [name, jsonText(name, value)]);
@@ -64,6 +68,7 @@ class Helper extends EventEmitter {
       throw error;
     }
     this.requests.start();
+    if (warning) setImmediate(() => this.emit("warning", warning));
     return this;
   }
 
@@ -93,8 +98,9 @@ class Helper extends EventEmitter {
     return written;
   }
 
-  // Ends the helper (SIGTERM, then SIGKILL after the stop timeout) and
-  // releases the data directory. Resolves once the helper has ended.
+  // Ends the helper (SIGTERM, then SIGKILL after the stop timeout; on
+  // Windows TerminateProcess) and releases the data directory. Resolves once
+  // the helper has ended.
   stop() {
     if (this.stopping) return this.stopping;
     clearTimeout(this.restartTimer);

@@ -119,16 +119,21 @@ function awaitReady(child, dataDir, timeoutMs, stopTimeoutMs) {
 }
 
 // Ends the process: SIGTERM, and SIGKILL when it has not ended after
-// `timeoutMs`. Resolves once it has ended.
-function endProcess(child, timeoutMs) {
+// `timeoutMs`. Resolves once it has ended. Windows has no SIGTERM: there
+// kill() ends it at once with TerminateProcess, which loses nothing, since
+// the helper puts every file in place whole by a rename (its exit status is
+// then 1, not the 0 of an end it chose).
+function endProcess(child, timeoutMs, platform = process.platform) {
   if (hasEnded(child) || child.pid === undefined) return Promise.resolve();
   return new Promise((resolve) => {
-    const timer = setTimeout(() => child.kill("SIGKILL"), timeoutMs);
+    const windows = platform === "win32";
+    const timer = windows ? null : setTimeout(() => child.kill("SIGKILL"), timeoutMs);
     child.once("exit", () => {
       clearTimeout(timer);
       resolve();
     });
-    child.kill("SIGTERM");
+    if (windows) child.kill();
+    else child.kill("SIGTERM");
   });
 }
 

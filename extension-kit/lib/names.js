@@ -37,6 +37,9 @@ const LIMITS = {
   startMs: 20000,
   // From SIGTERM to SIGKILL.
   stopMs: 3000,
+  // On Windows, how long a rename over a file that another process holds
+  // is tried again.
+  renameHeldMs: 1000,
   // A reply of the test channel: a tick, or a script or snapshot's time.
   testReplyMs: 20000,
   // An extension that died leaves its helper behind for up to the

@@ -1,6 +1,8 @@
 // Whether a process still runs. One that has ended but that its parent has
 // not reaped yet (a zombie) has ended: a helper whose extension was killed
-// is one until its new parent reaps it.
+// is one until its new parent reaps it. Windows has no zombies: there
+// process.kill(pid, 0) fails for a process that has ended, whoever still
+// holds a handle to it.
 "use strict";
 
 const fs = require("fs");
@@ -13,7 +15,7 @@ function isRunning(pid) {
   } catch (error) {
     if (error.code !== "EPERM") return false; // EPERM: alive, and someone else's
   }
-  return !isZombie(pid);
+  return process.platform === "win32" || !isZombie(pid);
 }
 
 // Linux: the state letter of /proc/PID/stat, after the command's name in

@@ -70,12 +70,12 @@ test("the error codes are the same in the kit, its declarations and the README",
   const { CODES } = require(KIT);
   const declarations = fs.readFileSync(path.join(KIT, "index.d.ts"), "utf8");
   const union = declarations.slice(declarations.indexOf("export type ErrorCode"));
-  const declared = union.slice(0, union.indexOf(";")).match(/"[A-Z_]+"/g)
+  const declared = union.slice(0, union.indexOf(";")).match(/"[A-Z0-9_]+"/g)
     .map((quoted) => quoted.slice(1, -1));
   const readme = fs.readFileSync(path.join(KIT, "..", "README.md"), "utf8");
   const table = readme.slice(readme.indexOf("| `code` | From | Meaning |"));
   const documented = table.slice(0, table.indexOf("\n\n")).split("\n").slice(2)
-    .map((row) => row.match(/^\| `([A-Z_]+)`/)[1]);
+    .map((row) => row.match(/^\| `([A-Z0-9_]+)`/)[1]);
   assert.deepStrictEqual(declared, CODES);
   assert.deepStrictEqual(documented, CODES);
 });

@@ -35,7 +35,8 @@ async function run(): Promise<void> {
     .on("commandFailed", (command: Command, error: KitError) => error.code === "HANDLER_FAILED")
     .on("exit", (status: ExitStatus) => status.code === null && status.signal)
     .on("restart", (restarted: HelperInfo) => restarted.key)
-    .once("restartFailed", (error: KitError) => error.exitCode);
+    .once("restartFailed", (error: KitError) => error.exitCode)
+    .once("warning", (error: KitError) => error.code === "WEBVIEW2_RUNTIME_MISSING");
   // @ts-expect-error: a search is no exit status
   helper.on("search", (status: ExitStatus) => status.signal);
   const quiet = () => undefined;

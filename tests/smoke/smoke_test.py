@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Smoke test of an installed helper, on Linux and on macOS alike.
+"""Smoke test of an installed helper, on Linux, macOS and Windows alike.
 
 usage: smoke_test.py HELPER
 
@@ -7,7 +7,10 @@ Starts HELPER (the program an extension starts) in test mode on a page that
 records every call the helper makes into it, then drives it through the test
 command channel: state, show at a point, state (visible and key), eval of
 what the page was told, snap (a PNG of the panel's size at the screen's
-scale), hide, and SIGTERM, after which the helper must end with status 0.
+scale), hide, and the end an extension gives it: SIGTERM, after which the
+helper must end with status 0; on Windows, which has no SIGTERM,
+TerminateProcess, which ends it at once with the status that Python's kill()
+passes, 1, and after which the files it wrote must still be whole.
 Stops with a message at the first wrong answer, followed by what it saw
 last: the last reply to `state` and the snapshot's size in pixels against
 the panel's frame, so that a failure on a Mac nobody can watch can be read
@@ -31,8 +34,11 @@ START_SECONDS = 30  # the helper writes helper.json once its panel and page exis
 REPLY_SECONDS = 20
 PAGE_SECONDS = 30  # a show before the page has loaded waits for the load
 EXIT_SECONDS = 10
+REPLACE_SECONDS = 1
 SHOW_AT = (300, 400)
 PANEL_WIDTH = 460
+WINDOWS = os.name == "nt"
+TERMINATED_STATUS = 1  # what Popen.kill() hands TerminateProcess
 
 
 class Failure(Exception):
@@ -63,7 +69,17 @@ def write_whole(path, text):
     temporary = path + ".tmp"
     with open(temporary, "w", encoding="utf-8") as f:
         f.write(text)
-    os.replace(temporary, path)
+    # Windows refuses to replace a file while a reader holds it without
+    # sharing its deletion; the reader lets go within moments.
+    deadline = time.monotonic() + REPLACE_SECONDS
+    while True:
+        try:
+            os.replace(temporary, path)
+            return
+        except PermissionError:
+            if not WINDOWS or time.monotonic() > deadline:
+                raise
+            time.sleep(0.02)
 
 
 class Seen:
@@ -169,12 +185,28 @@ def drive(helper, channel, data):
     closed = page_calls(channel).count("closed")
     expect(closed == 1, "the page was told closed() %d times for one hide" % closed)
 
-    helper.send_signal(signal.SIGTERM)
+    end(helper, data)
+
+
+def end(helper, data):
+    """Ends the helper as the extension kit does."""
+    if WINDOWS:
+        helper.kill()
+        how, expected = "TerminateProcess", TERMINATED_STATUS
+    else:
+        helper.send_signal(signal.SIGTERM)
+        how, expected = "SIGTERM", 0
     try:
         status = helper.wait(EXIT_SECONDS)
     except subprocess.TimeoutExpired:
-        raise Failure("the helper did not end within %g s of SIGTERM" % EXIT_SECONDS)
-    expect(status == 0, "the helper ended with status %s after SIGTERM" % status)
+        raise Failure("the helper did not end within %g s of %s" % (EXIT_SECONDS, how))
+    expect(status == expected, "the helper ended with status %s after %s" % (status, how))
+    if WINDOWS:
+        # Ended at any moment, it leaves each file whole: it renames every
+        # one into place.
+        for name in ("helper.json", "test-out.json"):
+            expect(read_json(os.path.join(data, name)) is not None,
+                   "%s is not whole JSON after TerminateProcess" % name)
 
 
 def start_helper(program, scratch, options=(), parent=None):

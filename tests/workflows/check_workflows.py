@@ -7,8 +7,11 @@ For each .yml or .yaml file in WORKFLOW_DIR: it parses as YAML; each job's
 `runs-on` names only runner images listed in CHECKED_VERSIONS (a matrix
 value is followed into the job's matrix); each `uses:` names an action at a
 major release listed there (or an action of this repository, ./...); and
-each `run:` block whose shell is bash or sh passes shellcheck. Prints one
-line per fault, FILE:LINE: what, and exits 1 if there is any.
+each `run:` block passes shellcheck, so its shell must be bash or sh: a
+block for PowerShell (GitHub's default on Windows, unless the job or the
+workflow sets `defaults: run: shell: bash`), cmd or any other shell is a
+fault, since nothing here could check it. Prints one line per fault,
+FILE:LINE: what, and exits 1 if there is any.
 
 CHECKED_VERSIONS holds `checked YYYY-MM-DD`, then `image NAME` and
 `action OWNER/NAME@vMAJOR` lines; `#` starts a comment.
@@ -110,9 +113,12 @@ class Workflow:
                 self.check_uses(uses)
             run = value_of(step, "run")
             if isinstance(run, yaml.ScalarNode):
-                step_shell = scalar(value_of(step, "shell")) or shell
-                if step_shell.split()[0] in SHELLCHECKED:
-                    self.shellcheck(run, step_shell.split()[0])
+                step_shell = (scalar(value_of(step, "shell")) or shell).split()[0]
+                if step_shell in SHELLCHECKED:
+                    self.shellcheck(run, step_shell)
+                else:
+                    self.fault(run, "run: a %s block, which shellcheck cannot read and nothing "
+                               "here checks; write it for bash" % step_shell)
 
     def check_runs_on(self, job):
         """The images the job may run on, each one checked."""

@@ -17,8 +17,14 @@ EXPECTED = [
     (10, "uses: actions/checkout@main is not an action at a major release checked"),
     (16, "run: warning: Use 'cd ... || exit' or 'cd ... || return' in case cd fails. [SC2164]"),
     (20, "runs-on: ubuntu-22.04 is not among the images checked"),
-    (25, "runs-on: windows-2025 is not among the images checked"),
+    (25, "runs-on: windows-2019 is not among the images checked"),
+    # PowerShell by default on Windows, or named: nothing here checks it.
+    (27, "run: a pwsh block, which shellcheck cannot read"),
     (29, "run: warning: Use 'cd ... || exit' or 'cd ... || return' in case cd fails. [SC2164]"),
+    (31, "run: a powershell block, which shellcheck cannot read"),
+    # The job's default shell, bash, is checked on Windows too.
+    (38, "run: warning: Use 'cd ... || exit' or 'cd ... || return' in case cd fails. [SC2164]"),
+    (40, "run: a cmd block, which shellcheck cannot read"),
 ]
 
 
