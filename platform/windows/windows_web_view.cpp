@@ -99,7 +99,8 @@ std::optional<std::wstring> fileUrl(const std::string& path) {
 
 std::optional<Png> streamBytes(IStream* stream) {
   STATSTG stat{};
-  if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart == 0) return std::nullopt;
+  if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart == 0)
+    return std::nullopt;
   Png png(std::size_t(stat.cbSize.QuadPart));
   LARGE_INTEGER start{};
   ULONG read = 0;
@@ -158,7 +159,13 @@ class Page : public std::enable_shared_from_this<Page> {
 
   void evaluate(const std::string& script) {
     whenReady([script = toWide(script)](ICoreWebView2* page) {
-      if (page) page->ExecuteScript(script.c_str(), nullptr);
+      if (!page) return;
+      // The reference does not say that the handler may be left out.
+      page->ExecuteScript(
+          script.c_str(),
+          comCallback<ICoreWebView2ExecuteScriptCompletedHandler>([](HRESULT, LPCWSTR) {
+            return S_OK;
+          }).Get());
     });
   }
 
@@ -180,9 +187,10 @@ class Page : public std::enable_shared_from_this<Page> {
   void snapshotPng(SnapshotDone done) {
     whenReady([reply = Reply<std::optional<Png>>(std::move(done))](ICoreWebView2* page) {
       ComPtr<IStream> stream;
-      if (!page || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return reply(std::nullopt);
-      auto finished = comCallback<ICoreWebView2CapturePreviewCompletedHandler>(
-          [reply, stream](HRESULT error) {
+      if (!page || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)))
+        return reply(std::nullopt);
+      auto finished =
+          comCallback<ICoreWebView2CapturePreviewCompletedHandler>([reply, stream](HRESULT error) {
             reply(SUCCEEDED(error) ? streamBytes(stream.Get()) : std::nullopt);
             return S_OK;
           });
@@ -227,9 +235,8 @@ class Page : public std::enable_shared_from_this<Page> {
           return S_OK;
         });
     std::wstring folder = userDataFolder();
-    HRESULT result =
-        createEnvironment_(nullptr, folder.empty() ? nullptr : folder.c_str(),
-                           environmentOptions(kBrowserArguments).Get(), created.Get());
+    HRESULT result = createEnvironment_(nullptr, folder.empty() ? nullptr : folder.c_str(),
+                                        environmentOptions(kBrowserArguments).Get(), created.Get());
     if (FAILED(result)) giveUp();
   }
 
@@ -287,13 +294,14 @@ class Page : public std::enable_shared_from_this<Page> {
             })
             .Get(),
         &token);
-    webView_->add_ProcessFailed(comCallback<ICoreWebView2ProcessFailedEventHandler>(
-                                    [page](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
-                                      if (auto self = page.lock()) self->onProcessFailed(args);
-                                      return S_OK;
-                                    })
-                                    .Get(),
-                                &token);
+    webView_->add_ProcessFailed(
+        comCallback<ICoreWebView2ProcessFailedEventHandler>(
+            [page](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+              if (auto self = page.lock()) self->onProcessFailed(args);
+              return S_OK;
+            })
+            .Get(),
+        &token);
   }
 
   // The page exists once its start scripts are in place, so that the first
@@ -310,8 +318,8 @@ class Page : public std::enable_shared_from_this<Page> {
             if (auto self = page.lock()) self->becomeReady();
             return S_OK;
           });
-      if (FAILED(webView_->AddScriptToExecuteOnDocumentCreated(toWide(script).c_str(),
-                                                               added.Get())) &&
+      if (FAILED(
+              webView_->AddScriptToExecuteOnDocumentCreated(toWide(script).c_str(), added.Get())) &&
           --*left == 0)
         becomeReady();
     }
