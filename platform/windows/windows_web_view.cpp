@@ -30,7 +30,7 @@ using SnapshotDone = std::function<void(std::optional<Png>)>;
 using PendingCall = std::function<void(ICoreWebView2* page)>;
 
 constexpr UINT_PTR kPanelSubclass = 0x7a11;
-constexpr char kNoPage[] = "there is no page: no WebView2 runtime";
+constexpr char kNoPage[] = "there is no page: WebView2 did not start";
 constexpr char kNotEvaluated[] = "the script was not evaluated";
 
 // The page is a file and reads the sound files beside the library by file
