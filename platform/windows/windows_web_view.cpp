@@ -123,6 +123,7 @@ class Reply {
     auto done = std::exchange(*done_, nullptr);
     done(std::move(value));
   }
+  bool given() const { return !*done_; }
 
  private:
   std::shared_ptr<std::function<void(Value)>> done_;
@@ -170,7 +171,7 @@ class Page : public std::enable_shared_from_this<Page> {
   }
 
   void evaluate(const std::string& script, EvalDone done) {
-    whenReady([script = toWide(evaluationScript(script)),
+    whenReady([this, script = toWide(evaluationScript(script)),
                reply = Reply<EvalResult>(std::move(done))](ICoreWebView2* page) {
       if (!page) return reply({std::nullopt, kNoPage});
       auto finished = comCallback<ICoreWebView2ExecuteScriptCompletedHandler>(
@@ -181,11 +182,13 @@ class Page : public std::enable_shared_from_this<Page> {
           });
       if (FAILED(page->ExecuteScript(script.c_str(), finished.Get())))
         reply({std::nullopt, kNotEvaluated});
+      else
+        awaited(reply, EvalResult{std::nullopt, kNotEvaluated});
     });
   }
 
   void snapshotPng(SnapshotDone done) {
-    whenReady([reply = Reply<std::optional<Png>>(std::move(done))](ICoreWebView2* page) {
+    whenReady([this, reply = Reply<std::optional<Png>>(std::move(done))](ICoreWebView2* page) {
       ComPtr<IStream> stream;
       if (!page || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)))
         return reply(std::nullopt);
@@ -197,6 +200,8 @@ class Page : public std::enable_shared_from_this<Page> {
       if (FAILED(page->CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_PNG, stream.Get(),
                                       finished.Get())))
         reply(std::nullopt);
+      else
+        awaited(reply, std::optional<Png>());
     });
   }
 
@@ -215,6 +220,15 @@ class Page : public std::enable_shared_from_this<Page> {
   void runPending(ICoreWebView2* page) {
     std::vector<Pending> pending = std::exchange(pending_, {});
     for (Pending& kept : pending) kept.call(page);
+  }
+
+  // A reply the page still owes, given `failure` if the browser ends first:
+  // its completions are lost with it.
+  template <typename Value>
+  void awaited(const Reply<Value>& reply, Value failure) {
+    std::erase_if(owed_, [](const Owed& owed) { return owed.given(); });
+    owed_.push_back({[reply] { return reply.given(); },
+                     [reply, failure = std::move(failure)] { reply(failure); }});
   }
 
   void giveUp() {
@@ -360,6 +374,7 @@ class Page : public std::enable_shared_from_this<Page> {
       webView_.Reset();
       controller_.Reset();
       environment_.Reset();
+      for (Owed& owed : std::exchange(owed_, {})) owed.fail();
       createEnvironment();
     } else if (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED &&
                kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE) {
@@ -386,6 +401,10 @@ class Page : public std::enable_shared_from_this<Page> {
     bool isLoad;
     PendingCall call;
   };
+  struct Owed {
+    std::function<bool()> given;
+    std::function<void()> fail;
+  };
 
   HWND panel_;
   WebViewConfig config_;
@@ -393,6 +412,7 @@ class Page : public std::enable_shared_from_this<Page> {
   CreateEnvironmentWithOptions createEnvironment_ = nullptr;
   State state_ = State::starting;
   std::vector<Pending> pending_;
+  std::vector<Owed> owed_;
   ComPtr<ICoreWebView2Environment> environment_;
   ComPtr<ICoreWebView2Controller> controller_;
   ComPtr<ICoreWebView2> webView_;

@@ -314,7 +314,9 @@ void Runtime::finishNavigation(bool success) {
   onNavigationCompleted->Invoke(page.Get(), make<NavigationArgs>(success).Get());
 }
 
+// The browser's end loses the completions it still held.
 void Runtime::failProcess(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) completions.clear();
   onProcessFailed->Invoke(page.Get(), make<ProcessFailedArgs>(kind).Get());
 }
 

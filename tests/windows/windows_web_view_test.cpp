@@ -233,6 +233,23 @@ TEST_F(WindowsWebView, AfterTheBrowserEndedItIsStartedAgainAndThePageReloadWaits
   EXPECT_EQ(runtime().calls, expected);
 }
 
+// A reply the ended browser owed comes as a failure, once.
+TEST_F(WindowsWebView, ScriptsAndSnapshotsInFlightWhenTheBrowserEndsAreAnsweredAsFailures) {
+  createPage();
+  std::vector<EvalResult> results;
+  std::vector<std::optional<std::vector<std::uint8_t>>> images;
+  view_->evaluate("slow()", [&](EvalResult result) { results.push_back(result); });
+  view_->snapshotPng([&](std::optional<std::vector<std::uint8_t>> png) { images.push_back(png); });
+  runtime().failProcess(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+  runtime().complete();
+
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(results[0].result);
+  EXPECT_TRUE(results[0].error);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_FALSE(images[0]);
+}
+
 TEST_F(WindowsWebView, WithoutARuntimeEveryCallIsAnsweredAsAFailure) {
   runtime().refuseEnvironment = true;
   create();
