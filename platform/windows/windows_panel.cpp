@@ -163,8 +163,15 @@ LRESULT WindowsPanel::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       place();
       roundCorners();
       return 0;
+    // Handing the foreground back and hiding each deactivate the window;
+    // the loss of the key status is one.
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE && events_.didResignKey) events_.didResignKey();
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        active_ = true;
+      } else if (active_) {
+        active_ = false;
+        if (events_.didResignKey) events_.didResignKey();
+      }
       break;
     default:
       break;

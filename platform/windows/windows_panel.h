@@ -41,6 +41,7 @@ class WindowsPanel : public platform::Panel {
   PanelEvents events_;
   Rect frame_;
   bool systemRoundsCorners_ = false;
+  bool active_ = false;                // since its activation, until its deactivation
   HWND previousForeground_ = nullptr;  // in front when the panel was shown
 };
 
