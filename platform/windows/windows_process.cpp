@@ -3,9 +3,8 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <atomic>
 #include <chrono>
-#include <memory>
-#include <vector>
 
 #include "platform/windows/windows_strings.h"
 
@@ -38,19 +37,28 @@ bool startedAfterThisProcess(HANDLE process) {
   return CompareFileTime(&created, &ownCreated) > 0;
 }
 
+// The wait on one process. Its callback may run before the registering
+// thread has stored the wait's handle, so whichever of the two comes second
+// ends the wait and frees it.
 struct Waiting {
   HANDLE process;
-  HANDLE wait = nullptr;
   std::function<void()> ended;
+  HANDLE wait = nullptr;
+  std::atomic<int> arrivals = 0;
 };
 
-void CALLBACK processEnded(void* context, BOOLEAN) {
-  std::unique_ptr<Waiting> waiting(static_cast<Waiting*>(context));
-  waiting->ended();
-  // The wait's own handle may not be closed from its callback without this
-  // form, which does not wait for callbacks (this one) to return.
+void arrive(Waiting* waiting) {
+  if (waiting->arrivals.fetch_add(1) == 0) return;
+  // This form does not wait for the callback, which may be the caller.
   UnregisterWaitEx(waiting->wait, nullptr);
   CloseHandle(waiting->process);
+  delete waiting;
+}
+
+void CALLBACK processEnded(void* context, BOOLEAN) {
+  auto* waiting = static_cast<Waiting*>(context);
+  waiting->ended();
+  arrive(waiting);
 }
 
 }  // namespace
@@ -72,13 +80,14 @@ bool notifyWhenProcessEnds(std::int64_t pid, std::function<void()> ended) {
     CloseHandle(process);
     return false;
   }
-  auto* waiting = new Waiting{process, nullptr, std::move(ended)};
+  auto* waiting = new Waiting{process, std::move(ended)};
   if (!RegisterWaitForSingleObject(&waiting->wait, process, processEnded, waiting, INFINITE,
                                    WT_EXECUTEONLYONCE)) {
     CloseHandle(process);
     delete waiting;
     return false;
   }
+  arrive(waiting);
   return true;
 }
 
