@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "windows_test_support.h"
@@ -14,11 +15,12 @@ using windows_test::sharedPlatform;
 
 TEST(WindowsMainLoop, BlocksPostedFromAnotherThreadRunOnTheMainThreadInOrder) {
   DWORD mainThread = GetCurrentThreadId();
+  platform::Platform& platform = sharedPlatform();  // made here: its windows are this thread's
   std::vector<int> ran;
   std::vector<DWORD> threads;
   std::thread poster([&] {
     for (int i = 0; i < 3; ++i)
-      sharedPlatform().postToMain([&, i] {
+      platform.postToMain([&, i] {
         ran.push_back(i);
         threads.push_back(GetCurrentThreadId());
       });
@@ -36,12 +38,14 @@ TEST(WindowsMainLoop, ABlockPostedOnTheMainThreadRunsLater) {
   EXPECT_TRUE(pumpUntil([&] { return ran; }));
 }
 
+// A repeating block runs for as long as the process lives: its count
+// outlives the test.
 TEST(WindowsMainLoop, RunAfterRunsOnceAndRepeatingKeepsRunning) {
-  int once = 0, repeating = 0;
-  sharedPlatform().runAfter(0.05, [&] { ++once; });
-  sharedPlatform().scheduleRepeating(0.05, [&] { ++repeating; });
-  ASSERT_TRUE(pumpUntil([&] { return repeating >= 3; }));
-  EXPECT_EQ(once, 1);
+  auto once = std::make_shared<int>(0), repeating = std::make_shared<int>(0);
+  sharedPlatform().runAfter(0.05, [once] { ++*once; });
+  sharedPlatform().scheduleRepeating(0.05, [repeating] { ++*repeating; });
+  ASSERT_TRUE(pumpUntil([&] { return *repeating >= 3; }));
+  EXPECT_EQ(*once, 1);
 }
 
 // A child that lives until its standard input closes.
