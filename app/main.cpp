@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   auto platform = platform::createNativePlatform();
   Settings settings = readSettings(args, {[&] { return platform->currentDirectory(); },
-                                          [&] { return platform->temporaryDirectory(); }});
+                                          [&] { return platform->defaultDataDirectory(); }});
   platform->setAccessoryPolicy();
 
   auto controller = std::make_shared<Controller>(*platform, settings);

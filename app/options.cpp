@@ -84,7 +84,7 @@ Settings readSettings(const std::vector<std::string>& args, const DefaultDirecto
   auto ext = arg(args, "--ext");
   settings.extDir = ext ? *ext : defaults.current();
   auto data = arg(args, "--data");
-  settings.dataDir = data ? *data : defaults.temporary();
+  settings.dataDir = data ? *data : defaults.data();
   // A missing or unreadable number keeps the default of Settings.
   settings.keyCode = numberOption(args, "--key", settings.keyCode, parseUnsigned);
   settings.keyMods = numberOption(args, "--mods", settings.keyMods, parseUnsigned);

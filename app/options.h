@@ -15,7 +15,7 @@ std::optional<std::string> arg(const std::vector<std::string>& args, std::string
 // The directories are asked for only when their option gives no value.
 struct DefaultDirectories {
   std::function<std::string()> current;
-  std::function<std::string()> temporary;
+  std::function<std::string()> data;
 };
 
 Settings readSettings(const std::vector<std::string>& args, const DefaultDirectories& defaults);

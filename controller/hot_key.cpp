@@ -1,12 +1,25 @@
+#include <algorithm>
+
 #include "controller/controller.h"
 
 namespace {
 
 constexpr std::string_view kAfterEffectsPrefix = "com.adobe.AfterEffects";
+constexpr std::string_view kAfterEffectsExecutable = "AfterFX.exe";
 
-// Whether `app` is the host application the panel serves (any version).
+// Windows compares file names without regard to case.
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Whether `app` is the host application the panel serves (any version): by
+// its bundle identifier on macOS, by its executable's name on Windows.
 bool isHostApplication(const std::optional<platform::RunningApp>& app) {
-  return app && app->bundleId && app->bundleId->starts_with(kAfterEffectsPrefix);
+  if (!app) return false;
+  if (app->bundleId && app->bundleId->starts_with(kAfterEffectsPrefix)) return true;
+  return app->executable && equalIgnoringAsciiCase(*app->executable, kAfterEffectsExecutable);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // Everything the controller needs from the window system, the web view, the
 // hot-key service, the workspace, the main loop and the process is reached
 // through these interfaces. Back-ends: platform/fake (unit tests),
-// platform/linux (GTK3 + WebKitGTK + Xlib) and platform/macos (AppKit,
-// WebKit and Carbon). Only the helper's own value types cross the boundary.
+// platform/linux (GTK3 + WebKitGTK + Xlib), platform/macos (AppKit,
+// WebKit and Carbon) and platform/windows (Win32 and WebView2). Only the helper's own value types
+// cross the boundary.
 //
 // Every call and every callback happens on the main thread, except where a
 // call says otherwise: the blocks of Platform::scheduleRepeatingOffMain,
@@ -25,10 +26,13 @@
 namespace platform {
 
 // The frontmost application as the workspace reports it. A window system
-// that cannot tell the bundle identifier or the process leaves it empty.
+// that cannot tell what identifies it leaves that empty: the bundle
+// identifier on macOS (the window's class on X11), the executable's file
+// name (such as "AfterFX.exe") on Windows, and the process.
 struct RunningApp {
   std::optional<std::string> bundleId;
   std::optional<std::int64_t> pid;
+  std::optional<std::string> executable;
   friend bool operator==(const RunningApp&, const RunningApp&) = default;
 };
 
@@ -186,7 +190,10 @@ class Platform {
   // allocator would otherwise keep it for later use.
   virtual void returnFreedMemory() = 0;
   virtual std::string currentDirectory() const = 0;
-  virtual std::string temporaryDirectory() const = 0;
+  // Where the exchange files are when no directory is given: the temporary
+  // directory where it is private to the user, the local application data
+  // where there is no such one.
+  virtual std::string defaultDataDirectory() const = 0;
 };
 
 }  // namespace platform

@@ -120,7 +120,7 @@ class FakePlatform : public Platform {
   [[noreturn]] void exitProcess() override;
   void returnFreedMemory() override { record("returnFreedMemory"); }
   std::string currentDirectory() const override { return "/cwd"; }
-  std::string temporaryDirectory() const override { return "/tmp/user"; }
+  std::string defaultDataDirectory() const override { return "/tmp/user"; }
 
   // Simulation.
   void activate(std::optional<RunningApp> app);  // a workspace notification

@@ -107,7 +107,7 @@ class LinuxPlatform : public Platform {
   // their own, so large freed buffers stay with the process until trimmed.
   void returnFreedMemory() override { malloc_trim(0); }
   std::string currentDirectory() const override { return posix::currentDirectory(); }
-  std::string temporaryDirectory() const override {
+  std::string defaultDataDirectory() const override {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     return runtime && *runtime ? runtime : g_get_tmp_dir();
   }

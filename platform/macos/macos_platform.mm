@@ -113,7 +113,7 @@ class MacosPlatform : public Platform {
   std::string currentDirectory() const override {
     return macos_strings::fromNSString(NSFileManager.defaultManager.currentDirectoryPath);
   }
-  std::string temporaryDirectory() const override {
+  std::string defaultDataDirectory() const override {
     return macos_strings::fromNSString(NSTemporaryDirectory());
   }
 

@@ -80,15 +80,15 @@ TEST(LinuxProcess, ProcessFacts) {
   EXPECT_EQ(platform.currentDirectory(), cwd);
 }
 
-TEST(LinuxProcess, TemporaryDirectoryPrefersTheRuntimeDirectory) {
+TEST(LinuxProcess, DefaultDataDirectoryPrefersTheRuntimeDirectory) {
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   std::string savedValue = saved ? saved : "";
   setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
-  EXPECT_EQ(sharedPlatform().temporaryDirectory(), "/run/user/4242");
+  EXPECT_EQ(sharedPlatform().defaultDataDirectory(), "/run/user/4242");
   setenv("XDG_RUNTIME_DIR", "", 1);
-  EXPECT_EQ(sharedPlatform().temporaryDirectory(), g_get_tmp_dir());
+  EXPECT_EQ(sharedPlatform().defaultDataDirectory(), g_get_tmp_dir());
   unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(sharedPlatform().temporaryDirectory(), g_get_tmp_dir());
+  EXPECT_EQ(sharedPlatform().defaultDataDirectory(), g_get_tmp_dir());
   if (saved) setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
 }
 

@@ -54,6 +54,18 @@ const FrontCase kFronts[] = {
     {"NoBundleId", RunningApp{std::nullopt, 900}, false},
     {"NothingKnown", RunningApp{std::nullopt, std::nullopt}, false},
     {"NoApplication", std::nullopt, false},
+    {"AfterEffectsExecutable", RunningApp{std::nullopt, 900, "AfterFX.exe"}, true},
+    {"AfterEffectsExecutableInOtherCase", RunningApp{std::nullopt, 900, "afterfx.EXE"}, true},
+    {"AfterEffectsExecutableWithoutProcessId",
+     RunningApp{std::nullopt, std::nullopt, "AfterFX.exe"}, true},
+    {"ExecutableOfAnotherApplication", RunningApp{std::nullopt, 900, "explorer.exe"}, false},
+    {"ExecutableWithoutItsExtension", RunningApp{std::nullopt, 900, "AfterFX"}, false},
+    {"ExecutableWithAPrefix", RunningApp{std::nullopt, 900, "NotAfterFX.exe"}, false},
+    {"ExecutableNamedLikeTheBundleId", RunningApp{std::nullopt, 900, "com.adobe.AfterEffects"},
+     false},
+    {"BundleIdNamedLikeTheExecutable", RunningApp{"AfterFX.exe", 900}, false},
+    {"OtherExecutableWithTheHostsBundleId",
+     RunningApp{"com.adobe.AfterEffects", 900, "explorer.exe"}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fronts, FrontApplicationTest, testing::ValuesIn(kFronts),
