@@ -32,7 +32,8 @@ namespace platform {
 struct RunningApp {
   std::optional<std::string> bundleId;
   std::optional<std::int64_t> pid;
-  std::optional<std::string> executable;
+  // Named, so that {bundleId, pid} stays a whole value elsewhere.
+  std::optional<std::string> executable = std::nullopt;
   friend bool operator==(const RunningApp&, const RunningApp&) = default;
 };
 
