@@ -71,6 +71,7 @@ class Panel : public WineTest {
  protected:
   void SetUp() override {
     WineTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(desktop::movePointer(kPointerX, kPointerY));
   }
 };
@@ -116,6 +117,8 @@ TEST_F(Panel, TheHotKeyOpensItAtThePointerOnlyWhileTheHostIsInFront) {
   ASSERT_TRUE(desktop::pressKeys("alt+space"));
   std::this_thread::sleep_for(kNothingHappensTime);
   EXPECT_TRUE(windowsOnScreen(helper.process.pid()).empty()) << "another application in front";
+  // The key reached the application in front, which opened its window menu.
+  ASSERT_TRUE(desktop::pressKeys("Escape"));
 
   ASSERT_TRUE(host.bringToFront());
   // The page may still be loading: the panel then opens once it has.
