@@ -1,5 +1,6 @@
 #include "tests/wine/support/wine_helper.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "tests/e2e/support/helper_process.h"
@@ -27,10 +28,17 @@ std::filesystem::path installed(const std::filesystem::path& folder, WebView2 ru
   return folder / "tallo-helper.exe";
 }
 
+// Started from a Linux process, the helper has no Windows parent: without
+// --parent it takes its launching parent for gone and ends within a watch's
+// look. The extension always names itself; a test that names no parent gets
+// one that never ends the helper (a negative id).
 std::vector<std::string> helperOptions(const std::filesystem::path& dataDir,
                                        const std::vector<std::string>& options) {
   std::vector<std::string> all = {"--ext", windowsPath(fixtureDir()), "--data",
                                   windowsPath(dataDir)};
+  if (std::find(options.begin(), options.end(), "--parent") == options.end()) {
+    all.insert(all.end(), {"--parent", "-1"});
+  }
   all.insert(all.end(), options.begin(), options.end());
   return all;
 }

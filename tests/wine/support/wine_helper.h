@@ -27,7 +27,8 @@ enum class WebView2 {
 // The cross-built helper under Wine, copied into a folder of its own with
 // the runtime asked for, on the fixture page with a fresh data directory
 // (also its working directory), and the test channel, which only a helper
-// with "--test" among the options answers. Throws when the stand-in
+// with "--test" among the options answers. Without "--parent" among them,
+// the helper is given a parent that never ends it (see wine_helper.cpp). Throws when the stand-in
 // runtime is asked for and there is none.
 struct WineHelper {
   explicit WineHelper(const std::vector<std::string>& options = {},
