@@ -128,7 +128,7 @@ TEST_F(Panel, TheHotKeyOpensItAtThePointerOnlyWhileTheHostIsInFront) {
   // The panel in front is the helper in front: the key hides it again.
   ASSERT_TRUE(desktop::pressKeys("alt+space"));
   EXPECT_TRUE(awaitNoWindow(helper.process));
-  EXPECT_TRUE(waitUntil([&] { return focusedWindow() == host.window(); }, kReactionTimeout))
+  EXPECT_TRUE(waitUntil([&] { return host.isInFront(); }, kReactionTimeout))
       << "the host did not get the foreground back";
   EXPECT_TRUE(printedNothing(helper.process));
 }
@@ -146,7 +146,7 @@ TEST_F(Panel, HidingGivesTheForegroundBackToTheHost) {
   EXPECT_TRUE(shown->key) << "the panel did not take the keyboard";
 
   ASSERT_TRUE(helper.channel.hide());
-  EXPECT_TRUE(waitUntil([&] { return focusedWindow() == host.window(); }, kReactionTimeout))
+  EXPECT_TRUE(waitUntil([&] { return host.isInFront(); }, kReactionTimeout))
       << "the host did not get the foreground back";
   EXPECT_TRUE(printedNothing(helper.process));
 }

@@ -59,6 +59,11 @@ StandInApp::StandInApp(const std::string& executable)
   return ::testing::AssertionSuccess();
 }
 
+bool StandInApp::isInFront() const {
+  const auto result = runProgram(buildDir() / "foreground_probe.exe", {}, kReactionTimeout);
+  return result && result->status == ExitStatus::exited(0) && result->output == title_;
+}
+
 std::optional<bool> hotKeyHeld(unsigned virtualKey, unsigned modifiers) {
   const auto result =
       runProgram(buildDir() / "hot_key_probe.exe",

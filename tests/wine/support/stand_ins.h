@@ -33,6 +33,9 @@ class StandInApp {
   // Gives its window the keyboard focus and so makes it the foreground
   // window, and leaves the helper time to see that (it looks at every tick).
   ::testing::AssertionResult bringToFront() const;
+  // Whether its window is Windows' foreground window, as Windows programs
+  // see it; Wine may meanwhile park the X focus elsewhere.
+  bool isInFront() const;
 
  private:
   ScratchDir scratch_;
