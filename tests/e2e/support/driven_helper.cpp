@@ -13,6 +13,29 @@ std::vector<std::string> inTestMode(std::vector<std::string> extra) {
 
 }  // namespace
 
+std::optional<PanelState> panelState(TestChannel& channel) {
+  const auto reply = channel.state();
+  if (!reply) return std::nullopt;
+  const auto frame = parseFrame(reply->value("frame", ""));
+  if (!frame) return std::nullopt;
+  return PanelState{reply->value("visible", false), reply->value("key", false),
+                    reply->value("hotkey", false), *frame};
+}
+
+std::optional<PanelState> awaitPanelState(TestChannel& channel,
+                                          const std::function<bool(const PanelState&)>& predicate,
+                                          std::chrono::milliseconds timeout) {
+  std::optional<PanelState> found;
+  waitUntil(
+      [&] {
+        found = panelState(channel);
+        return found && predicate(*found);
+      },
+      timeout, std::chrono::milliseconds(50));
+  if (found && !predicate(*found)) return std::nullopt;
+  return found;
+}
+
 DrivenHelper::DrivenHelper(const std::vector<std::string>& extra, const DataFiles& files)
     : run(inTestMode(extra), files), channel(run.data.path()), page(channel) {}
 
@@ -25,26 +48,11 @@ DrivenHelper::DrivenHelper(const std::vector<std::string>& extra, const DataFile
   return page.forgetCalls();
 }
 
-std::optional<PanelState> DrivenHelper::state() {
-  const auto reply = channel.state();
-  if (!reply) return std::nullopt;
-  const auto frame = parseFrame(reply->value("frame", ""));
-  if (!frame) return std::nullopt;
-  return PanelState{reply->value("visible", false), reply->value("key", false),
-                    reply->value("hotkey", false), *frame};
-}
+std::optional<PanelState> DrivenHelper::state() { return panelState(channel); }
 
 std::optional<PanelState> DrivenHelper::awaitState(
     const std::function<bool(const PanelState&)>& predicate, std::chrono::milliseconds timeout) {
-  std::optional<PanelState> found;
-  waitUntil(
-      [&] {
-        found = state();
-        return found && predicate(*found);
-      },
-      timeout, std::chrono::milliseconds(50));
-  if (found && !predicate(*found)) return std::nullopt;
-  return found;
+  return awaitPanelState(channel, predicate, timeout);
 }
 
 std::optional<std::int64_t> DrivenHelper::awaitedAdd(const std::string& id) {

@@ -23,6 +23,13 @@ struct PanelState {
   Rect frame;
 };
 
+// The panel as the reply to a "state" sent through the channel tells it.
+std::optional<PanelState> panelState(TestChannel& channel);
+// The first such state that satisfies the predicate; nothing at the timeout.
+std::optional<PanelState> awaitPanelState(TestChannel& channel,
+                                          const std::function<bool(const PanelState&)>& predicate,
+                                          std::chrono::milliseconds timeout = kReactionTimeout);
+
 // A helper in test mode ("--test" added to the extra options) on the
 // fixture page with a data directory of its own (holding the files before
 // it starts), and the test channel and the page to drive it.
