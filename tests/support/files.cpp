@@ -1,9 +1,12 @@
 #include "tests/support/files.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,37 @@
 
 namespace {
 
+#ifdef _WIN32
+// Windows keeps times to 100 ns, which std::filesystem reads and sets
+// whole; a link's own time is never set (no test makes links there).
+using FileTime = std::filesystem::file_time_type;
+
+std::optional<FileTime> modificationTime(const std::filesystem::path& path) {
+  std::error_code error;
+  const FileTime time = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return time;
+}
+
+void setTime(const std::filesystem::path& path, FileTime time) {
+  std::filesystem::last_write_time(path, time);
+}
+
+FileTime timeOf(double seconds) {
+  const std::chrono::sys_time<std::chrono::nanoseconds> since1970{
+      std::chrono::nanoseconds(std::llround(seconds * 1e9))};
+  return std::chrono::file_clock::from_sys(since1970);
+}
+
+// One millisecond: see the POSIX side.
+FileTime oneStepAfter(FileTime time) { return time + std::chrono::milliseconds(1); }
+
+void moveModificationTimePast(const std::filesystem::path& path, FileTime previous) {
+  const auto current = modificationTime(path);
+  if (!current || *current > previous) return;
+  setTime(path, oneStepAfter(previous));
+}
+#else
 std::optional<timespec> modificationTime(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return std::nullopt;
@@ -49,6 +83,7 @@ void moveModificationTimePast(const std::filesystem::path& path, const timespec&
   if (!current || isAfter(*current, previous)) return;
   setTime(path, oneStepAfter(previous), 0);
 }
+#endif
 
 void writeWithMode(const std::filesystem::path& path, std::string_view content,
                    std::ios::openmode mode) {
@@ -73,10 +108,14 @@ void writeFileWhole(const std::filesystem::path& path, std::string_view content,
 }
 
 void setModificationTime(const std::filesystem::path& path, double seconds) {
+#ifdef _WIN32
+  setTime(path, timeOf(seconds));
+#else
   const double whole = std::floor(seconds);
   // A link's own time: a test of how links are read sets the two apart.
   setTime(path, {static_cast<time_t>(whole), std::lround((seconds - whole) * 1e9)},
           AT_SYMLINK_NOFOLLOW);
+#endif
 }
 
 void writeFileInPlace(const std::filesystem::path& path, std::string_view content) {
@@ -101,7 +140,12 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& path) {
   return value;
 }
 
+std::string utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 bool fileExists(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
