@@ -1,13 +1,15 @@
 #include "tests/support/files.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
 #include <cerrno>
-#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -16,29 +18,35 @@
 namespace {
 
 #ifdef _WIN32
-// Windows keeps times to 100 ns, which std::filesystem reads and sets
-// whole; a link's own time is never set (no test makes links there).
-using FileTime = std::filesystem::file_time_type;
+// Windows keeps times in 100 ns units since 1601. std::filesystem's times
+// on mingw-w64 go through the C library's, to the second only, so the
+// system's own calls read and set them.
+using FileTime = std::int64_t;
+constexpr FileTime kUnitsPerSecond = 10'000'000;
+constexpr FileTime kUnitsFrom1601To1970 = 11'644'473'600 * kUnitsPerSecond;
 
 std::optional<FileTime> modificationTime(const std::filesystem::path& path) {
-  std::error_code error;
-  const FileTime time = std::filesystem::last_write_time(path, error);
-  if (error) return std::nullopt;
-  return time;
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info)) return std::nullopt;
+  return (FileTime(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
 }
 
 void setTime(const std::filesystem::path& path, FileTime time) {
-  std::filesystem::last_write_time(path, time);
+  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);  // a folder too
+  const FILETIME written{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+  const bool set = file != INVALID_HANDLE_VALUE && SetFileTime(file, nullptr, nullptr, &written);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!set) throw std::runtime_error("cannot set the time of " + path.string());
 }
 
 FileTime timeOf(double seconds) {
-  const std::chrono::sys_time<std::chrono::nanoseconds> since1970{
-      std::chrono::nanoseconds(std::llround(seconds * 1e9))};
-  return std::chrono::file_clock::from_sys(since1970);
+  return kUnitsFrom1601To1970 + std::llround(seconds * double(kUnitsPerSecond));
 }
 
 // One millisecond: see the POSIX side.
-FileTime oneStepAfter(FileTime time) { return time + std::chrono::milliseconds(1); }
+FileTime oneStepAfter(FileTime time) { return time + kUnitsPerSecond / 1000; }
 
 void moveModificationTimePast(const std::filesystem::path& path, FileTime previous) {
   const auto current = modificationTime(path);
