@@ -4,8 +4,9 @@
 # then the unit and end-to-end suites again in a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer (scripts/sanitize.sh), the unit suite again
 # against LLVM's libc++, standing in for Apple's (scripts/libcxx_unit.sh),
-# and each fuzz target for 30 s (scripts/fuzz.sh). Arguments go to the first
-# ctest run.
+# the Windows build cross-compiled and its unit suite under Wine
+# (scripts/windows.sh), and each fuzz target for 30 s (scripts/fuzz.sh).
+# Arguments go to the first ctest run.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/setup.sh"
@@ -16,5 +17,6 @@ status=0
   || status=$?
 "$here/sanitize.sh" || status=$?
 "$here/libcxx_unit.sh" || status=$?
+"$here/windows.sh" || status=$?
 "$here/fuzz.sh" || status=$?
 exit $status
