@@ -14,8 +14,9 @@ void silenceOutput() {
                               OPEN_EXISTING, 0, nullptr);
     if (null != INVALID_HANDLE_VALUE) SetStdHandle(which, null);
   }
-  std::freopen("NUL", "w", stdout);
-  std::freopen("NUL", "w", stderr);
+  FILE* reopened = nullptr;
+  freopen_s(&reopened, "NUL", "w", stdout);
+  freopen_s(&reopened, "NUL", "w", stderr);
 }
 
 std::vector<std::string> utf8Arguments(int argc, wchar_t** argv) {
