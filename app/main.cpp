@@ -1,40 +1,27 @@
 // tallo-helper: the floating sound panel of the Tallo extension. Started by
 // the extension; ends on SIGTERM or when the extension is gone.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/start.h"
 #include "controller/controller.h"
 #include "platform/native.h"
 
 namespace {
 
-// The helper speaks only through its files; libraries that warn on stdout
-// or stderr (GTK, GLib, WebKit and its child processes) must not be heard.
-void silenceOutput() {
+// First of all, so that SIGTERM ends the process with status 0 at every
+// moment of start-up too.
+void prepareProcess() {
+  platform::exitOnTermination();
 #ifndef TALLO_KEEP_OUTPUT
-  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null < 0) return;
-  ::dup2(null, STDOUT_FILENO);
-  ::dup2(null, STDERR_FILENO);
-  ::close(null);
+  silenceOutput();
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // First of all, so that SIGTERM ends the process with status 0 at every
-  // moment of start-up too.
-  platform::exitOnTermination();
-  silenceOutput();
-
-  std::vector<std::string> args(argv, argv + argc);
+int run(const std::vector<std::string>& args) {
   auto platform = platform::createNativePlatform();
   Settings settings = readSettings(args, {[&] { return platform->currentDirectory(); },
                                           [&] { return platform->defaultDataDirectory(); }});
@@ -45,3 +32,17 @@ int main(int argc, char** argv) {
   platform->run();
   return 0;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+  prepareProcess();
+  return run(utf8Arguments(argc, argv));
+}
+#else
+int main(int argc, char** argv) {
+  prepareProcess();
+  return run(std::vector<std::string>(argv, argv + argc));
+}
+#endif

@@ -16,5 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests and the programs that discover them run through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine64)
+# Tests and the programs that discover them run through Wine. Debian's
+# `wine` starts 64-bit programs too; its wine64 loader is not on the PATH.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -25,8 +25,11 @@ if(TALLO_PINNED_SIMDJSON)
   if(POLICY CMP0135)
     cmake_policy(SET CMP0135 NEW)  # extracted files dated now: a new archive rebuilds
   endif()
+  # Debian's source package of that release is the very same archive (same
+  # hash): the second address, for machines that cannot reach GitHub.
   FetchContent_Declare(simdjson
     URL https://github.com/simdjson/simdjson/archive/refs/tags/v3.0.1.tar.gz
+        http://deb.debian.org/debian/pool/main/s/simdjson/simdjson_3.0.1.orig.tar.gz
     URL_HASH SHA256=156b1bc5eb0561b2bd166b46d191fd3d95a3e709cc63761477d3b7aec2b6e9ed
   )
   # Populated and added by hand rather than by FetchContent_MakeAvailable,

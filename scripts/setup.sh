@@ -28,6 +28,10 @@ packages=(
   python3                                 # the smoke test of the installed helper
   nodejs                                  # the reference extension and the demonstration
   node-acorn node-typescript              # the extension kit's checks: Node 12 syntax, its types
+  # The Windows build, cross-compiled (posix threads: std::jthread), and
+  # Wine to run its tests (scripts/windows.sh)
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+  wine64 wine
 )
 
 missing=()

@@ -4,9 +4,11 @@
 # then the unit and end-to-end suites again in a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer (scripts/sanitize.sh), the unit suite again
 # against LLVM's libc++, standing in for Apple's (scripts/libcxx_unit.sh),
-# and each fuzz target for 30 s (scripts/fuzz.sh). Arguments go to the first
-# ctest run, which leaves out the suite under Wine (scripts/windows.sh runs
-# it against the cross-built helper).
+# the Windows build cross-compiled with its unit and end-to-end suites under
+# Wine (scripts/windows.sh), and each fuzz target for 30 s (scripts/fuzz.sh).
+# Arguments go to the first ctest run, which leaves out
+# the suite under Wine (scripts/windows.sh runs it against the cross-built
+# helper).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/setup.sh"
@@ -17,5 +19,6 @@ status=0
   || status=$?
 "$here/sanitize.sh" || status=$?
 "$here/libcxx_unit.sh" || status=$?
+"$here/windows.sh" || status=$?
 "$here/fuzz.sh" || status=$?
 exit $status

@@ -5,8 +5,9 @@
 #   cmake -DSOURCE_DIR=<the project> -P check.cmake
 # Fails, naming every offending line, when anything below start-up includes
 # a header of app/, a library folder includes a header of controller/ or of
-# a library above it, the platform includes a header of ours from above it,
-# or a method of Controller is defined outside controller/.
+# a library above it, the platform or the file layer (files/) includes a
+# header of ours from above it, or a method of Controller is defined outside
+# controller/.
 
 set(libraries bridge exchange panel settings test_channel)
 set(problems "")
@@ -42,10 +43,12 @@ endfunction()
 check_includes(platform "platform")
 check_includes(platform "platform;text" SUBFOLDERS)
 check_includes(text "text")
+# The file operations, under the exchange alone.
+check_includes(files "files")
 
 # The libraries under the controller, each knowing only those below it: the
 # page's side (bridge/) stands on the exchange files, never the reverse.
-check_includes(exchange "exchange")
+check_includes(exchange "exchange;files")
 check_includes(bridge "bridge;exchange")
 check_includes(panel "panel;platform")
 check_includes(settings "settings")
@@ -56,7 +59,7 @@ check_includes(test_channel "test_channel;platform;text")
 check_includes(controller "controller;${libraries};platform;text")
 check_includes(app "app;controller;${libraries};platform;text")
 
-set(others ${libraries} bench fuzz platform tests text)
+set(others ${libraries} bench files fuzz platform tests text)
 set(code "")
 foreach(folder IN LISTS others)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp"

@@ -34,5 +34,9 @@ std::string readTextFile(const std::filesystem::path& path);
 // The file's JSON value; nothing when it is missing, unreadable or not JSON.
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& path);
 
+// The path as the helper takes one: UTF-8 text on every system (where
+// path::string() gives Windows' ANSI code page instead).
+std::string utf8(const std::filesystem::path& path);
+
 // Whether there is a file (or a link, even a dangling one) at the path.
 bool fileExists(const std::filesystem::path& path);

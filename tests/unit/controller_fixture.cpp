@@ -4,7 +4,7 @@
 
 ControllerTest::ControllerTest() {
   settings.extDir = "/ext";
-  settings.dataDir = dir.path();
+  settings.dataDir = utf8(dir.path());
 }
 
 void ControllerTest::start() {

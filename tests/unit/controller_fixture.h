@@ -35,7 +35,7 @@ class ControllerTest : public testing::Test {
   std::optional<std::int64_t> awaitedSeq() const;
 
   // A file in the data directory.
-  std::string dataFile(std::string_view name) const { return dir.file(name); }
+  std::string dataFile(std::string_view name) const { return utf8(dir.file(name)); }
   std::optional<nlohmann::json> readDataJson(std::string_view name) const;
 
   // "sounds.json" written whole with the given modification time.

@@ -24,7 +24,7 @@ struct Pushed {
   explicit Pushed(std::size_t bytes) { push(bytes); }
   void push(std::size_t bytes) {
     writeFileWhole(dir.file("sounds.json"), jsonOfSize(bytes));
-    ASSERT_EQ(script.load(DataDir(dir.path()), "sounds.json"), JsonTextCheck::valid);
+    ASSERT_EQ(script.load(DataDir(utf8(dir.path())), "sounds.json"), JsonTextCheck::valid);
     script.script("Tallo.setData(");
   }
 };
@@ -62,7 +62,8 @@ TEST(DataRelease, FileAfterAReleaseIsPushedWhole) {
   Pushed pushed(kLarge);
   pushed.script.release();
   writeFileWhole(pushed.dir.file("sounds.json"), R"(["é", 2])");
-  ASSERT_EQ(pushed.script.load(DataDir(pushed.dir.path()), "sounds.json"), JsonTextCheck::valid);
+  ASSERT_EQ(pushed.script.load(DataDir(utf8(pushed.dir.path())), "sounds.json"),
+            JsonTextCheck::valid);
   EXPECT_EQ(pushed.script.script("f("), R"(f(["\u00e9", 2]))");
 }
 

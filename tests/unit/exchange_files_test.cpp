@@ -1,9 +1,11 @@
 #include "exchange/exchange_files.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +18,7 @@
 
 namespace {
 
-std::vector<std::string> namesIn(const std::string& directory) {
+std::vector<std::string> namesIn(const std::filesystem::path& directory) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     names.push_back(entry.path().filename().string());
@@ -47,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Directories, DataPathTest,
 
 TEST(WriteAtomicTest, WritesCompactJsonAndLeavesNoTemporaryFile) {
   ScratchDir dir;
-  DataDir(dir.path()).writeAtomic("cmd.json", {{"seq", 5}, {"cmd", "fav"}, {"on", true}});
+  DataDir(utf8(dir.path())).writeAtomic("cmd.json", {{"seq", 5}, {"cmd", "fav"}, {"on", true}});
   ASSERT_TRUE(fileExists(dir.file("cmd.json")));
   const std::string written = readTextFile(dir.file("cmd.json"));
   EXPECT_EQ(nlohmann::json::parse(written),
@@ -60,20 +62,20 @@ TEST(WriteAtomicTest, ShortTextOverLongerTextLeavesNoTail) {
   ScratchDir dir;
   writeFileWhole(dir.file("search.json"),
                  R"({"rid":1,"q":"a very long query text","srcs":["x","y"]})");
-  DataDir(dir.path()).writeAtomic("search.json", {{"q", ""}});
+  DataDir(utf8(dir.path())).writeAtomic("search.json", {{"q", ""}});
   EXPECT_EQ(readTextFile(dir.file("search.json")), R"({"q":""})");
 }
 
 TEST(WriteAtomicTest, TrailingSlashOnTheDirectoryWritesTheSameFile) {
   ScratchDir dir;
-  DataDir(dir.path().string() + "/").writeAtomic("helper.json", {{"pid", 1}});
+  DataDir(utf8(dir.path()) + "/").writeAtomic("helper.json", {{"pid", 1}});
   EXPECT_EQ(readTextFile(dir.file("helper.json")), R"({"pid":1})");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"helper.json"});
 }
 
 TEST(WriteAtomicTest, MissingDirectoryWritesNothingAndCreatesNothing) {
   ScratchDir dir;
-  std::string missing = dir.file("gone");
+  std::string missing = utf8(dir.file("gone"));
   DataDir(missing).writeAtomic("cmd.json", {{"seq", 1}});
   EXPECT_FALSE(fileExists(missing));
   EXPECT_TRUE(namesIn(dir.path()).empty());
@@ -82,7 +84,7 @@ TEST(WriteAtomicTest, MissingDirectoryWritesNothingAndCreatesNothing) {
 TEST(WriteAtomicTest, ValueThatCannotBeSerialisedLeavesTheFileAsItWas) {
   ScratchDir dir;
   writeFileWhole(dir.file("cmd.json"), "old");
-  DataDir(dir.path()).writeAtomic("cmd.json", {{"id", "\xff\xfe not UTF-8"}});
+  DataDir(utf8(dir.path())).writeAtomic("cmd.json", {{"id", "\xff\xfe not UTF-8"}});
   EXPECT_EQ(readTextFile(dir.file("cmd.json")), "old");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"cmd.json"});
 }
@@ -92,15 +94,22 @@ TEST(WriteAtomicTest, LinkPlantedAtTheTemporaryNameIsNotFollowed) {
   ScratchDir elsewhere;
   writeFileWhole(elsewhere.file("victim"), "untouched");
   writeFileWhole(dir.file("cmd.json"), "old");
-  std::filesystem::create_symlink(elsewhere.file("victim"), dir.file("cmd.json.tmp"));
+  std::error_code linkError;
+  std::filesystem::create_symlink(elsewhere.file("victim"), dir.file("cmd.json.tmp"), linkError);
+  if (linkError) {
+    // Windows asks for a privilege that a test cannot count on.
+    GTEST_SKIP() << "this system lets the test make no symbolic link";
+  }
 
-  DataDir(dir.path()).writeAtomic("cmd.json", {{"seq", 1}});
+  DataDir(utf8(dir.path())).writeAtomic("cmd.json", {{"seq", 1}});
 
   EXPECT_EQ(readTextFile(elsewhere.file("victim")), "untouched");
   EXPECT_EQ(readTextFile(dir.file("cmd.json")), "old");
   EXPECT_FALSE(std::filesystem::is_regular_file(dir.file("cmd.json.tmp")));
 }
 
+#ifndef _WIN32
+// Windows has no limit on a process's file size to stop a write half-way.
 // Lowers the largest file this process may write, so that a write stops
 // half-way as on a full disk.
 class FileSizeLimit {
@@ -127,11 +136,12 @@ TEST(WriteAtomicTest, WriteThatStopsHalfWayNeverReplacesTheFile) {
   writeFileWhole(dir.file("search.json"), "old");
   {
     FileSizeLimit limit(16);
-    DataDir(dir.path()).writeAtomic("search.json", {{"q", std::string(200, 'q')}});
+    DataDir(utf8(dir.path())).writeAtomic("search.json", {{"q", std::string(200, 'q')}});
   }
   EXPECT_EQ(readTextFile(dir.file("search.json")), "old");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"search.json"});
 }
+#endif
 
 struct ReadCase {
   const char* name;
@@ -146,7 +156,7 @@ class ReadJsonTest : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadJsonTest, GivesOnlyAnObject) {
   ScratchDir dir;
   if (GetParam().content) writeFileWhole(dir.file("status.json"), *GetParam().content);
-  EXPECT_EQ(DataDir(dir.path()).readJSON("status.json"), GetParam().expected);
+  EXPECT_EQ(DataDir(utf8(dir.path())).readJSON("status.json"), GetParam().expected);
 }
 
 const ReadCase kReadCases[] = {
@@ -174,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadJsonTest, testing::ValuesIn(kReadCases),
 TEST(ReadJsonTest, DirectoryAtTheNameGivesNothing) {
   ScratchDir dir;
   std::filesystem::create_directory(dir.file("status.json"));
-  EXPECT_EQ(DataDir(dir.path()).readJSON("status.json"), std::nullopt);
+  EXPECT_EQ(DataDir(utf8(dir.path())).readJSON("status.json"), std::nullopt);
 }
 
 TEST(ReadJsonTest, DeeplyNestedObjectIsReadWithoutCrashing) {
@@ -184,7 +194,7 @@ TEST(ReadJsonTest, DeeplyNestedObjectIsReadWithoutCrashing) {
   for (int i = 0; i < kDepth; ++i) text += R"({"a":)";
   text += "1" + std::string(kDepth, '}');
   writeFileWhole(dir.file("status.json"), text);
-  auto value = DataDir(dir.path()).readJSON("status.json");
+  auto value = DataDir(utf8(dir.path())).readJSON("status.json");
   ASSERT_TRUE(value);
   EXPECT_TRUE(value->contains("a"));
 }
@@ -196,15 +206,15 @@ TEST(ReadIntoTest, GivesTheWholeFileByteForByte) {
   bytes[150'000] = '\xff';
   writeFileWhole(dir.file("sounds.json"), bytes);
   std::string read;
-  EXPECT_TRUE(DataDir(dir.path()).readInto("sounds.json", read));
+  EXPECT_TRUE(DataDir(utf8(dir.path())).readInto("sounds.json", read));
   EXPECT_EQ(read, bytes);
-  EXPECT_FALSE(DataDir(dir.path()).readInto("missing.json", read));
+  EXPECT_FALSE(DataDir(utf8(dir.path())).readInto("missing.json", read));
 }
 
 TEST(MtimeTest, MissingFileIsExactlyZero) {
   ScratchDir dir;
-  EXPECT_EQ(DataDir(dir.path()).mtime("online.json"), 0.0);
-  EXPECT_EQ(DataDir(dir.file("gone")).mtime("online.json"), 0.0);
+  EXPECT_EQ(DataDir(utf8(dir.path())).mtime("online.json"), 0.0);
+  EXPECT_EQ(DataDir(utf8(dir.file("gone"))).mtime("online.json"), 0.0);
 }
 
 TEST(MtimeTest, JustWrittenFileIsStampedWithTheCurrentTime) {
@@ -212,27 +222,30 @@ TEST(MtimeTest, JustWrittenFileIsStampedWithTheCurrentTime) {
   writeFileWhole(dir.file("online.json"), "true");
   double now =
       std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-  EXPECT_NEAR(DataDir(dir.path()).mtime("online.json"), now, 5.0);
+  EXPECT_NEAR(DataDir(utf8(dir.path())).mtime("online.json"), now, 5.0);
 }
 
 TEST(MtimeTest, FollowsEveryChangeOfTheTimeWithItsFraction) {
   ScratchDir dir;
-  DataDir data(dir.path());
+  DataDir data(utf8(dir.path()));
   writeFileWhole(dir.file("online.json"), "true", 1'600'000'000.25);
   EXPECT_EQ(data.mtime("online.json"), 1'600'000'000.25);
   setModificationTime(dir.file("online.json"), 1'500'000'000.5);
   EXPECT_EQ(data.mtime("online.json"), 1'500'000'000.5);
 }
 
+#ifndef _WIN32
+// Setting a link's own time needs utimensat(); Windows tests make no links.
 TEST(MtimeTest, LinkIsStampedByItselfNotByItsTarget) {
   ScratchDir dir;
   writeFileWhole(dir.file("target"), "true", 1'600'000'000.0);
   std::filesystem::create_symlink(dir.file("target"), dir.file("online.json"));
   setModificationTime(dir.file("online.json"), 1'400'000'000.0);
   std::filesystem::create_symlink(dir.file("nowhere"), dir.file("dangling.json"));
-  DataDir data(dir.path());
+  DataDir data(utf8(dir.path()));
   EXPECT_EQ(data.mtime("online.json"), 1'400'000'000.0);
   EXPECT_NE(data.mtime("dangling.json"), 0.0);
 }
+#endif
 
 }  // namespace

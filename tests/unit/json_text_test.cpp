@@ -41,7 +41,7 @@ TEST_P(JsonTextCheckTest, TellsOneJsonValueFromAnythingElse) {
   ScratchDir dir;
   writeFileWhole(dir.file("data.json"), GetParam().text);
   JsonFileScript script;
-  EXPECT_EQ(script.load(DataDir(dir.path()), "data.json"), GetParam().expected);
+  EXPECT_EQ(script.load(DataDir(utf8(dir.path())), "data.json"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, JsonTextCheckTest, testing::ValuesIn(kCases), [](const auto& info) {

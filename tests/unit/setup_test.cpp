@@ -111,7 +111,7 @@ TEST_F(SetupTest, AnnouncesItselfInHelperJson) {
 }
 
 TEST_F(SetupTest, MissingDataDirectoryStillCompletesSetUp) {
-  settings.dataDir = dir.file("missing");
+  settings.dataDir = utf8(dir.file("missing"));
   start();
   EXPECT_FALSE(fileExists(settings.dataDir));
   EXPECT_EQ(countStartingWith(fake.log, "scheduleRepeating"), 2u);
