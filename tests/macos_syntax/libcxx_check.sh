@@ -57,9 +57,12 @@ printf '#pragma once\n#define TARGET_OS_IPHONE 0\n#define TARGET_OS_OSX 1\n' \
 
 shopt -s nullglob
 sources=()
-for folder in app bridge controller exchange panel settings test_channel text platform platform/fake platform/posix \
-  tests/shared tests/support tests/unit; do
-  sources+=("$root/$folder"/*.cpp)
+for folder in app bridge controller exchange files panel settings test_channel text platform platform/fake \
+  platform/posix tests/shared tests/support tests/unit; do
+  for source in "$root/$folder"/*.cpp; do
+    # What only a Windows build compiles.
+    [[ $(basename "$source") == windows_* ]] || sources+=("$source")
+  done
 done
 
 # -U__nonnull: clang's Apple nullability keyword would break glibc's
