@@ -35,7 +35,6 @@ export TALLO_WINDOWS_BUILD="$windows_build"
   status=0
   (cd "$1" && ctest --output-on-failure --timeout 300 -j1 -L "^(unit|windows)$") || status=$?
   shift
-  # The panel suite (label wine_page) is left out: see the README, "Windows".
   (cd "$1" && ctest --output-on-failure --timeout 300 -j1 -L "^wine$" "${@:2}") || status=$?
   wineserver -k || true  # before the display goes
   exit $status

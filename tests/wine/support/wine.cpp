@@ -44,14 +44,25 @@ std::string environmentValue(const char* name) {
   return ::testing::AssertionSuccess();
 }
 
-// Without a window manager, Wine makes a window the foreground one only when
-// asked through WM_TAKE_FOCUS, which only a window manager sends. Told not to
-// wait for that, it follows the X keyboard focus, which xdotool moves.
-::testing::AssertionResult foregroundFollowsTheXFocus() {
-  const auto result = runTool({"wine", "reg", "add", R"(HKCU\Software\Wine\X11 Driver)", "/v",
-                               "UseTakeFocus", "/t", "REG_SZ", "/d", "N", "/f"},
+::testing::AssertionResult setX11DriverOption(const char* name, const char* value) {
+  const auto result = runTool({"wine", "reg", "add", R"(HKCU\Software\Wine\X11 Driver)", "/v", name,
+                               "/t", "REG_SZ", "/d", value, "/f"},
                               kWineToolTimeout);
-  return ranCleanly(result, "wine reg add UseTakeFocus");
+  return ranCleanly(result, std::string("wine reg add ") + name);
+}
+
+// Wine's X11 driver behaves as Windows does only where the suite's X server,
+// which has no window manager, gives it nothing to follow:
+// - Wine makes a window the foreground one only when asked through
+//   WM_TAKE_FOCUS, which only a window manager sends. Told not to wait for
+//   that, it follows the X keyboard focus, which xdotool moves.
+// - Wine hands a window to the window manager once it is active, and does
+//   so by taking it off the screen and putting it back: the panel loses the
+//   keyboard focus the first time it moves while active, and with it the
+//   activation. With no window manager to hand it to, nothing is handed.
+::testing::AssertionResult behaveAsWindowsDoes() {
+  if (auto set = setX11DriverOption("UseTakeFocus", "N"); !set) return set;
+  return setX11DriverOption("Managed", "N");
 }
 
 ::testing::AssertionResult settle() {
@@ -62,7 +73,7 @@ std::string environmentValue(const char* name) {
   setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
   // A wineserver left from an earlier program may serve another X display.
   if (auto ended = endEveryProgram(); !ended) return ended;
-  return foregroundFollowsTheXFocus();
+  return behaveAsWindowsDoes();
 }
 
 }  // namespace
