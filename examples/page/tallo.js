@@ -8,9 +8,10 @@
 //   {"sounds": [{"id": "rain", "name": "Rain on a tin roof",
 //                "file": "/home/me/Sounds/rain.wav", "tags": ["weather", "loop"],
 //                "dur": 1.5, "fav": false}, ...]}
-//   "id" and "name" are required strings. "file" is an absolute path (played
-//   for a preview), "tags" an array of strings, "dur" the length in seconds
-//   and "fav" whether the sound is a favourite; each may be left out.
+//   "id" and "name" are required strings. "file" is an absolute path, POSIX
+//   or Windows (played for a preview through fileUrl of file_url.js), "tags"
+//   an array of strings, "dur" the length in seconds and "fav" whether the
+//   sound is a favourite; each may be left out.
 // The live channel: the content of "online.json", handed to Tallo.setOnline
 // within a tick of each change, also while the panel is open. The extension
 // says there whether it is online and answers each search:
@@ -87,10 +88,6 @@
     if (seconds < 60) return `${seconds.toFixed(1)} s`;
     const whole = Math.round(seconds);
     return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, "0")}`;
-  }
-
-  function fileUrl(path) {
-    return "file://" + path.split("/").map(encodeURIComponent).join("/");
   }
 
   // ---- Rendering --------------------------------------------------------------
