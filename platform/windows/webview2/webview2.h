@@ -9,15 +9,11 @@
 // out. Builds with the SDK (MSVC) use its WebView2.h instead and are the judge
 // of these declarations.
 //
-// Slot order: ICoreWebView2Controller, ICoreWebView2Settings,
-// ICoreWebView2Environment, ICoreWebView2EnvironmentOptions and
-// ICoreWebView2 up to add_NavigationCompleted were checked against published
-// listings in declaration order. ICoreWebView2 after add_NavigationCompleted,
-// the event arguments and ICoreWebView2Controller2 follow the reference but
-// were not checked against such a listing, nor were the interface
-// identifiers. The build with the SDK checks the names and signatures the web
-// view calls; the order and identifiers here matter only to a mingw-w64
-// build run with a real WebView2 runtime.
+// Slot order and interface identifiers were checked, every interface here,
+// against a published copy of the SDK's WebView2.h (1.0.2903.40) and against
+// independent bindings in declaration order. The build with the SDK checks
+// the names and signatures the web view calls; the order and identifiers here
+// matter only to a mingw-w64 build run with a real WebView2 runtime.
 
 #include <eventtoken.h>
 #include <objidl.h>
