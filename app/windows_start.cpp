@@ -1,9 +1,9 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cwchar>
 
 #include "app/start.h"
+#include "text/windows_text.h"
 
 // The helper is a GUI program and has no console; a parent may still hand
 // it handles for both (Node gives pipes). Both the system's handles and the
@@ -19,14 +19,11 @@ void silenceOutput() {
   freopen_s(&reopened, "NUL", "w", stderr);
 }
 
+// A lone surrogate, which a Windows name may hold and UTF-8 cannot spell,
+// becomes U+FFFD: every argument keeps its place, and a path holding one
+// misses its file rather than keeping the helper from starting.
 std::vector<std::string> utf8Arguments(int argc, wchar_t** argv) {
   std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) {
-    int wideLength = static_cast<int>(std::wcslen(argv[i]));
-    int length = WideCharToMultiByte(CP_UTF8, 0, argv[i], wideLength, nullptr, 0, nullptr, nullptr);
-    std::string arg(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, argv[i], wideLength, arg.data(), length, nullptr, nullptr);
-    args.push_back(std::move(arg));
-  }
+  for (int i = 0; i < argc; ++i) args.push_back(text::toUtf8(argv[i]));
   return args;
 }

@@ -6,22 +6,11 @@
 #include <thread>
 
 #include "files/files.h"
+#include "text/windows_text.h"
 
 namespace files {
 
 namespace {
-
-// A path the system cannot take (not UTF-8) gives nothing.
-std::optional<std::wstring> toWide(const std::string& path) {
-  if (path.empty()) return std::wstring();
-  int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
-                                   static_cast<int>(path.size()), nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
-                      wide.data(), length);
-  return wide;
-}
 
 class Handle {
  public:
@@ -85,7 +74,7 @@ bool isHeldByAnother(DWORD error) {
 // refused rather than written through or replaced. A named pipe is never
 // waited on: opening one that is busy fails at once.
 bool writeNew(const std::string& path, std::string_view bytes) {
-  auto wide = toWide(path);
+  auto wide = text::widePath(path);
   if (!wide) return false;
   Handle file(CreateFileW(wide->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -101,8 +90,8 @@ bool writeNew(const std::string& path, std::string_view bytes) {
 // more would stall the main thread, which writes. The caller's next write
 // makes up for one that still failed.
 bool replaceFile(const std::string& source, const std::string& target) {
-  auto wideSource = toWide(source);
-  auto wideTarget = toWide(target);
+  auto wideSource = text::widePath(source);
+  auto wideTarget = text::widePath(target);
   if (!wideSource || !wideTarget) return false;
   constexpr int kTries = 25;
   constexpr auto kPause = std::chrono::milliseconds(10);
@@ -117,14 +106,14 @@ bool replaceFile(const std::string& source, const std::string& target) {
 }
 
 bool removeFile(const std::string& path) {
-  auto wide = toWide(path);
+  auto wide = text::widePath(path);
   return wide && DeleteFileW(wide->c_str());
 }
 
 // Shared for reading, writing and deletion, so that this read never stops
 // the extension from replacing the file meanwhile.
 bool readWhole(const std::string& path, std::string& bytes, size_t slack) {
-  auto wide = toWide(path);
+  auto wide = text::widePath(path);
   if (!wide) return false;
   Handle file(CreateFileW(wide->c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -154,7 +143,7 @@ bool readWhole(const std::string& path, std::string& bytes, size_t slack) {
 // The last write time as the file system keeps it: to 100 ns on NTFS, to
 // 2 s on FAT. Not followed through a reparse point, as lstat() on POSIX.
 double modificationTime(const std::string& path) {
-  auto wide = toWide(path);
+  auto wide = text::widePath(path);
   WIN32_FILE_ATTRIBUTE_DATA info{};
   if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &info)) return 0;
   return secondsSince1970(info.ftLastWriteTime);

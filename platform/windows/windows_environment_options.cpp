@@ -1,9 +1,10 @@
 #include "platform/windows/windows_environment_options.h"
 
-#include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <utility>
+
+#include "platform/windows/windows_com_object.h"
 
 namespace platform::windows {
 
@@ -24,26 +25,9 @@ HRESULT copyOut(const wchar_t* text, LPWSTR* value) {
   return S_OK;
 }
 
-class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
+class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {
  public:
   explicit EnvironmentOptions(std::wstring arguments) : arguments_(std::move(arguments)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == __uuidof(ICoreWebView2EnvironmentOptions) || iid == __uuidof(IUnknown)) {
-      *object = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
     return copyOut(arguments_.c_str(), value);
@@ -77,7 +61,6 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
   }
 
  private:
-  std::atomic<ULONG> references_{1};
   std::wstring arguments_;
   std::wstring language_;
   std::wstring targetVersion_ = kOldestRuntime;
@@ -88,9 +71,7 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
 
 Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> environmentOptions(
     std::wstring additionalBrowserArguments) {
-  Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> options;
-  options.Attach(new EnvironmentOptions(std::move(additionalBrowserArguments)));
-  return options;
+  return makeComObject<EnvironmentOptions>(std::move(additionalBrowserArguments));
 }
 
 }  // namespace platform::windows

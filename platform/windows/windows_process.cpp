@@ -6,7 +6,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "platform/windows/windows_strings.h"
+#include "text/windows_text.h"
 
 namespace platform::windows {
 
@@ -106,14 +106,14 @@ std::string currentDirectory() {
   std::wstring path(length, L'\0');
   length = GetCurrentDirectoryW(length, path.data());
   path.resize(length);
-  return toUtf8(path);
+  return text::toUtf8(path);
 }
 
 std::string localAppData() {
   PWSTR path = nullptr;
   std::string result;
   if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path)))
-    result = toUtf8(path);
+    result = text::toUtf8(path);
   CoTaskMemFree(path);
   return result;
 }

@@ -14,8 +14,8 @@
 #include "platform/windows/windows_environment_options.h"
 #include "platform/windows/windows_page_scripts.h"
 #include "platform/windows/windows_script_result.h"
-#include "platform/windows/windows_strings.h"
 #include "platform/windows/windows_webview2.h"
+#include "text/windows_text.h"
 
 namespace platform::windows {
 
@@ -81,13 +81,15 @@ std::wstring userDataFolder() {
   return folder;
 }
 
-// A relative path is taken from the current directory, as elsewhere.
+// A relative path is taken from the current directory, as elsewhere. A path
+// that is not UTF-8 gives no URL, as the file layer opens no file by it.
 std::optional<std::wstring> fileUrl(const std::string& path) {
-  std::wstring wide = toWide(path);
-  DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  std::optional<std::wstring> wide = text::widePath(path);
+  if (!wide) return std::nullopt;
+  DWORD length = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
   if (length == 0) return std::nullopt;
   std::wstring absolute(length, L'\0');
-  length = GetFullPathNameW(wide.c_str(), length, absolute.data(), nullptr);
+  length = GetFullPathNameW(wide->c_str(), length, absolute.data(), nullptr);
   absolute.resize(length);
   // Room for every character escaped, and the scheme.
   std::wstring url(absolute.size() * 3 + 16, L'\0');
@@ -159,7 +161,7 @@ class Page : public std::enable_shared_from_this<Page> {
   }
 
   void evaluate(const std::string& script) {
-    whenReady([script = toWide(script)](ICoreWebView2* page) {
+    whenReady([script = text::toWide(script)](ICoreWebView2* page) {
       if (!page) return;
       // The reference does not say that the handler may be left out.
       page->ExecuteScript(
@@ -171,12 +173,12 @@ class Page : public std::enable_shared_from_this<Page> {
   }
 
   void evaluate(const std::string& script, EvalDone done) {
-    whenReady([this, script = toWide(evaluationScript(script)),
+    whenReady([this, script = text::toWide(evaluationScript(script)),
                reply = Reply<EvalResult>(std::move(done))](ICoreWebView2* page) {
       if (!page) return reply({std::nullopt, kNoPage});
       auto finished = comCallback<ICoreWebView2ExecuteScriptCompletedHandler>(
           [reply](HRESULT error, LPCWSTR resultJson) {
-            reply(SUCCEEDED(error) && resultJson ? evaluationResult(toUtf8(resultJson))
+            reply(SUCCEEDED(error) && resultJson ? evaluationResult(text::toUtf8(resultJson))
                                                  : EvalResult{std::nullopt, kNotEvaluated});
             return S_OK;
           });
@@ -332,8 +334,8 @@ class Page : public std::enable_shared_from_this<Page> {
             if (auto self = page.lock()) self->becomeReady();
             return S_OK;
           });
-      if (FAILED(
-              webView_->AddScriptToExecuteOnDocumentCreated(toWide(script).c_str(), added.Get())) &&
+      if (FAILED(webView_->AddScriptToExecuteOnDocumentCreated(text::toWide(script).c_str(),
+                                                               added.Get())) &&
           --*left == 0)
         becomeReady();
     }
@@ -349,7 +351,8 @@ class Page : public std::enable_shared_from_this<Page> {
   void onMessage(ICoreWebView2WebMessageReceivedEventArgs* args) {
     LPWSTR message = nullptr;
     std::string body;
-    if (SUCCEEDED(args->TryGetWebMessageAsString(&message)) && message) body = toUtf8(message);
+    if (SUCCEEDED(args->TryGetWebMessageAsString(&message)) && message)
+      body = text::toUtf8(message);
     CoTaskMemFree(message);
     if (events_.scriptMessage) events_.scriptMessage(body);
   }

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/windows/windows_strings.h"
+#include "text/windows_text.h"
 
 namespace platform::windows {
 
@@ -25,7 +25,7 @@ std::optional<std::string> executableOf(DWORD pid) {
   if (!named) return std::nullopt;
   std::wstring_view full(path, length);
   std::size_t separator = full.find_last_of(L"\\/");
-  return toUtf8(separator == std::wstring_view::npos ? full : full.substr(separator + 1));
+  return text::toUtf8(separator == std::wstring_view::npos ? full : full.substr(separator + 1));
 }
 
 // The executable's file name stands for the application, as the bundle

@@ -38,13 +38,14 @@ function(check_includes folder allowed)
   set(problems "${problems}" PARENT_SCOPE)
 endfunction()
 
-# The interface is a leaf; the back-ends add only number formatting, and
-# that stands on nothing of ours.
+# The interface is a leaf; the back-ends add only text/ (number formatting,
+# and on Windows the conversion between UTF-8 and UTF-16), and that stands
+# on nothing of ours.
 check_includes(platform "platform")
 check_includes(platform "platform;text" SUBFOLDERS)
 check_includes(text "text")
-# The file operations, under the exchange alone.
-check_includes(files "files")
+# The file operations, under the exchange alone, on nothing but text/.
+check_includes(files "files;text")
 
 # The libraries under the controller, each knowing only those below it: the
 # page's side (bridge/) stands on the exchange files, never the reverse.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "exchange/exchange_files.h"
+#include "files/files.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -60,6 +61,23 @@ TEST(WindowsReplaceTest, GivesUpOnAReaderThatHoldsOnAndLeavesTheFileAsItWas) {
 
   EXPECT_EQ(readTextFile(dir.file("cmd.json")), "old");
   EXPECT_FALSE(fileExists(dir.file("cmd.json.tmp")));
+}
+
+// A path that is not UTF-8 names no file, not even the one named by the
+// replacement character the system would have put in its place.
+TEST(WindowsPathTest, APathThatIsNotUtf8NamesNoFile) {
+  ScratchDir dir;
+  const std::filesystem::path replaced = dir.path() / std::u8string(u8"\uFFFD.json");
+  writeFileWhole(replaced, "kept");
+  const std::string invalid = utf8(dir.path()) + "/\xFF.json";
+
+  std::string bytes;
+  EXPECT_FALSE(files::readWhole(invalid, bytes, 0));
+  EXPECT_EQ(files::modificationTime(invalid), 0.0);
+  EXPECT_FALSE(files::writeNew(invalid, "new"));
+  EXPECT_FALSE(files::replaceFile(utf8(replaced), invalid));
+  EXPECT_FALSE(files::removeFile(invalid));
+  EXPECT_EQ(readTextFile(replaced), "kept");
 }
 
 }  // namespace

@@ -1,46 +1,20 @@
 #include "tests/windows/fake_webview2_runtime.h"
 
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <utility>
+
+#include "platform/windows/windows_com_object.h"
 
 namespace fake_webview2 {
 
 namespace {
 
 using Microsoft::WRL::ComPtr;
+using platform::windows::ComObject;
+using platform::windows::makeComObject;
 
 std::unique_ptr<Runtime> current = std::make_unique<Runtime>();
-
-// IUnknown for a fake of `Interface`, also answering for the interfaces it
-// extends.
-template <typename Interface, typename... Extended>
-class Com : public Interface {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid == __uuidof(Interface) || ((iid == __uuidof(Extended)) || ...) ||
-        iid == __uuidof(IUnknown)) {
-      *object = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~Com() = default;
-
- private:
-  std::atomic<ULONG> references_{1};
-};
 
 // A reference of our own to what the web view handed over.
 template <typename Interface>
@@ -48,17 +22,10 @@ ComPtr<Interface> held(Interface* object) {
   return ComPtr<Interface>(object);
 }
 
-template <typename Fake, typename... Args>
-ComPtr<Fake> make(Args&&... args) {
-  ComPtr<Fake> fake;
-  fake.Attach(new Fake(std::forward<Args>(args)...));
-  return fake;
-}
-
 #define NOT_CALLED(method) \
   HRESULT STDMETHODCALLTYPE method() override { return E_NOTIMPL; }
 
-class Settings final : public Com<ICoreWebView2Settings> {
+class Settings final : public ComObject<ICoreWebView2Settings> {
  public:
   HRESULT STDMETHODCALLTYPE get_IsScriptEnabled(BOOL*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_IsScriptEnabled(BOOL) override { return E_NOTIMPL; }
@@ -90,7 +57,7 @@ class Settings final : public Com<ICoreWebView2Settings> {
   }
 };
 
-class MessageArgs final : public Com<ICoreWebView2WebMessageReceivedEventArgs> {
+class MessageArgs final : public ComObject<ICoreWebView2WebMessageReceivedEventArgs> {
  public:
   explicit MessageArgs(std::wstring text) : text_(std::move(text)) {}
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR*) override { return E_NOTIMPL; }
@@ -106,7 +73,7 @@ class MessageArgs final : public Com<ICoreWebView2WebMessageReceivedEventArgs> {
   std::wstring text_;
 };
 
-class NavigationArgs final : public Com<ICoreWebView2NavigationCompletedEventArgs> {
+class NavigationArgs final : public ComObject<ICoreWebView2NavigationCompletedEventArgs> {
  public:
   explicit NavigationArgs(bool success) : success_(success) {}
   HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* success) override {
@@ -118,7 +85,7 @@ class NavigationArgs final : public Com<ICoreWebView2NavigationCompletedEventArg
   bool success_;
 };
 
-class ProcessFailedArgs final : public Com<ICoreWebView2ProcessFailedEventArgs> {
+class ProcessFailedArgs final : public ComObject<ICoreWebView2ProcessFailedEventArgs> {
  public:
   explicit ProcessFailedArgs(COREWEBVIEW2_PROCESS_FAILED_KIND kind) : kind_(kind) {}
   HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* kind) override {
@@ -133,10 +100,10 @@ class ProcessFailedArgs final : public Com<ICoreWebView2ProcessFailedEventArgs> 
 // Bytes that stand for a PNG image.
 constexpr char kImage[] = "\x89PNG image";
 
-class Page final : public Com<ICoreWebView2> {
+class Page final : public ComObject<ICoreWebView2> {
  public:
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
-    *settings = make<Settings>().Detach();
+    *settings = makeComObject<Settings>().Detach();
     return S_OK;
   }
   NOT_CALLED(slot1_get_Source)
@@ -228,7 +195,7 @@ class Page final : public Com<ICoreWebView2> {
   }
 };
 
-class Controller final : public Com<ICoreWebView2Controller2, ICoreWebView2Controller> {
+class Controller final : public ComObject<ICoreWebView2Controller2, ICoreWebView2Controller> {
  public:
   explicit Controller(ComPtr<ICoreWebView2> page) : page_(std::move(page)) {}
   HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL*) override { return E_NOTIMPL; }
@@ -281,13 +248,13 @@ class Controller final : public Com<ICoreWebView2Controller2, ICoreWebView2Contr
   ComPtr<ICoreWebView2> page_;
 };
 
-class Environment final : public Com<ICoreWebView2Environment> {
+class Environment final : public ComObject<ICoreWebView2Environment> {
  public:
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
     current->completions.push_back([handler = held(handler)] {
-      current->page = make<Page>();
-      handler->Invoke(S_OK, make<Controller>(current->page).Get());
+      current->page = makeComObject<Page>();
+      handler->Invoke(S_OK, makeComObject<Controller>(current->page).Get());
     });
     return S_OK;
   }
@@ -307,17 +274,17 @@ void Runtime::complete() {
 }
 
 void Runtime::postMessage(const std::wstring& text) {
-  onMessage->Invoke(page.Get(), make<MessageArgs>(text).Get());
+  onMessage->Invoke(page.Get(), makeComObject<MessageArgs>(text).Get());
 }
 
 void Runtime::finishNavigation(bool success) {
-  onNavigationCompleted->Invoke(page.Get(), make<NavigationArgs>(success).Get());
+  onNavigationCompleted->Invoke(page.Get(), makeComObject<NavigationArgs>(success).Get());
 }
 
 // The browser's end loses the completions it still held.
 void Runtime::failProcess(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
   if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) completions.clear();
-  onProcessFailed->Invoke(page.Get(), make<ProcessFailedArgs>(kind).Get());
+  onProcessFailed->Invoke(page.Get(), makeComObject<ProcessFailedArgs>(kind).Get());
 }
 
 }  // namespace fake_webview2
@@ -335,12 +302,12 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
     current->browserArguments = arguments;
     CoTaskMemFree(arguments);
   }
-  current->completions.push_back(
-      [handler = fake_webview2::held(handler), refuse = current->refuseEnvironment] {
-        if (refuse)
-          handler->Invoke(E_FAIL, nullptr);
-        else
-          handler->Invoke(S_OK, fake_webview2::make<fake_webview2::Environment>().Get());
-      });
+  current->completions.push_back([handler = fake_webview2::held(handler),
+                                  refuse = current->refuseEnvironment] {
+    if (refuse)
+      handler->Invoke(E_FAIL, nullptr);
+    else
+      handler->Invoke(S_OK, platform::windows::makeComObject<fake_webview2::Environment>().Get());
+  });
   return S_OK;
 }

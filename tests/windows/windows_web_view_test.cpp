@@ -8,14 +8,13 @@
 
 #include "platform/windows/windows_page_scripts.h"
 #include "platform/windows/windows_script_result.h"
-#include "platform/windows/windows_strings.h"
 #include "tests/windows/fake_webview2_runtime.h"
+#include "text/windows_text.h"
 
 namespace {
 
 using fake_webview2::runtime;
 using platform::EvalResult;
-using platform::windows::toWide;
 
 constexpr char kStartScript[] = "window.started = true;";
 
@@ -67,7 +66,7 @@ class WindowsWebView : public testing::Test {
   int terminated_ = 0;
 };
 
-std::wstring addScript(const std::string& script) { return L"add script " + toWide(script); }
+std::wstring addScript(const std::string& script) { return L"add script " + text::toWide(script); }
 
 TEST_F(WindowsWebView, CallsMadeBeforeThePageExistsWaitForItAndTheLastLoadWins) {
   create();
@@ -87,6 +86,15 @@ TEST_F(WindowsWebView, CallsMadeBeforeThePageExistsWaitForItAndTheLastLoadWins) 
       L"execute second()",
   };
   EXPECT_EQ(runtime().calls, expected);
+}
+
+// Loaded by the system's conversion, such a path would name another file.
+TEST_F(WindowsWebView, APagePathThatIsNotUtf8IsNotLoaded) {
+  createPage();
+  view_->loadFile("C:\\pages\\\xFF.html");
+  view_->loadFile("C:\\pages\\tallo.html");
+  runtime().complete();
+  EXPECT_EQ(runtime().calls, std::vector<std::wstring>{L"navigate file:///C:/pages/tallo.html"});
 }
 
 TEST_F(WindowsWebView, ThePageFillsThePanelOnATransparentBackground) {
@@ -154,7 +162,7 @@ TEST_F(WindowsWebView, EvaluationsGiveTheUnwrappedResult) {
   EXPECT_EQ(value->result, "2");
   EXPECT_FALSE(value->error);
   EXPECT_EQ(runtime().calls.back(),
-            L"execute " + toWide(platform::windows::evaluationScript("1 + 1")));
+            L"execute " + text::toWide(platform::windows::evaluationScript("1 + 1")));
 
   std::optional<EvalResult> thrown = evaluate("boom()");
   ASSERT_TRUE(thrown);

@@ -8,15 +8,16 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "text/windows_text.h"
 
 int wmain() {
   const HWND window = GetForegroundWindow();
   if (window == nullptr) return 0;
   wchar_t title[256] = L"";
   const int length = GetWindowTextW(window, title, 256);
-  std::string utf8(length * 4, '\0');
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, title, length, utf8.data(), int(utf8.size()),
-                                        nullptr, nullptr);
-  std::fwrite(utf8.data(), 1, bytes, stdout);
+  const std::string utf8 = text::toUtf8(std::wstring_view(title, length));
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   return 0;
 }
