@@ -51,8 +51,8 @@ std::string environmentValue(const char* name) {
   return ranCleanly(result, std::string("wine reg add ") + name);
 }
 
-// Wine's X11 driver behaves as Windows does only where the suite's X server,
-// which has no window manager, gives it nothing to follow:
+// Two settings of Wine's X11 driver make it behave as Windows does on the
+// suite's X server, which has no window manager:
 // - Wine makes a window the foreground one only when asked through
 //   WM_TAKE_FOCUS, which only a window manager sends. Told not to wait for
 //   that, it follows the X keyboard focus, which xdotool moves.
