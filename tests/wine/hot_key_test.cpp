@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tests/e2e/support/process_checks.h"
+#include "tests/e2e/support/timeouts.h"
+#include "tests/e2e/support/wait.h"
 #include "tests/wine/support/stand_ins.h"
 #include "tests/wine/support/wine.h"
 #include "tests/wine/support/wine_helper.h"
@@ -32,7 +34,11 @@ TEST_F(HotKey, HeldWhileTheHostIsInFrontAndGivenBackWhileAnotherApplicationIs) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.inFront == &host ? "the host in front" : "another application in front");
     ASSERT_TRUE(step.inFront->bringToFront());
-    EXPECT_EQ(hotKeyHeld(kVirtualKeySpace, kModAlt), step.held);
+    // The helper takes or gives back the key at a look at the foreground,
+    // which is later than usual on a loaded machine.
+    EXPECT_TRUE(waitUntil([&] { return hotKeyHeld(kVirtualKeySpace, kModAlt) == step.held; },
+                          kReactionTimeout))
+        << (step.held ? "not held" : "still held");
   }
   EXPECT_TRUE(printedNothing(helper.process));
 }

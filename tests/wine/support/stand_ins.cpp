@@ -54,6 +54,10 @@ StandInApp::StandInApp(const std::string& executable)
   if (!waitUntil([&] { return focusedWindow() == window_; }, kReactionTimeout)) {
     return ::testing::AssertionFailure() << "\"" << title_ << "\" did not get the X focus";
   }
+  // Wine makes it the foreground window once it has read its focus event.
+  if (!waitUntil([&] { return isInFront(); }, kReactionTimeout)) {
+    return ::testing::AssertionFailure() << "\"" << title_ << "\" did not come to the front";
+  }
   // The helper looks at the foreground window once a tick.
   std::this_thread::sleep_for(kNothingHappensTime);
   return ::testing::AssertionSuccess();
