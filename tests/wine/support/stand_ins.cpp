@@ -32,6 +32,11 @@ std::optional<std::uint32_t> awaitPidFile(const std::filesystem::path& file) {
   return pid;
 }
 
+// How often a stand-in is given the focus before it counts as unable to
+// come to the front, and how long Wine has to bring it there each time.
+constexpr int kFocusAttempts = 3;
+constexpr std::chrono::milliseconds kFocusEventTime{3'000};
+
 // The longest a file holder holds on when the test never releases it.
 constexpr std::chrono::milliseconds kLongestHold{30'000};
 
@@ -49,18 +54,26 @@ StandInApp::StandInApp(const std::string& executable)
   window_ = *window;
 }
 
+// Each Wine program reads its own focus events. When the X focus moves from
+// one to another, the one losing it may put Wine's desktop in front just
+// after the other came to the front, and nothing moves it back: the focus
+// is then taken away and given again, which brings a new focus event.
 ::testing::AssertionResult StandInApp::bringToFront() const {
-  if (auto focused = desktop::focus(window_); !focused) return focused;
-  if (!waitUntil([&] { return focusedWindow() == window_; }, kReactionTimeout)) {
-    return ::testing::AssertionFailure() << "\"" << title_ << "\" did not get the X focus";
+  for (int attempt = 0; attempt < kFocusAttempts; ++attempt) {
+    if (attempt > 0) {
+      if (auto away = desktop::focus(rootWindow()); !away) return away;
+    }
+    if (auto focused = desktop::focus(window_); !focused) return focused;
+    if (!waitUntil([&] { return focusedWindow() == window_; }, kReactionTimeout)) {
+      return ::testing::AssertionFailure() << "\"" << title_ << "\" did not get the X focus";
+    }
+    if (waitUntil([&] { return isInFront(); }, kFocusEventTime)) {
+      // The helper looks at the foreground window once a tick.
+      std::this_thread::sleep_for(kNothingHappensTime);
+      return ::testing::AssertionSuccess();
+    }
   }
-  // Wine makes it the foreground window once it has read its focus event.
-  if (!waitUntil([&] { return isInFront(); }, kReactionTimeout)) {
-    return ::testing::AssertionFailure() << "\"" << title_ << "\" did not come to the front";
-  }
-  // The helper looks at the foreground window once a tick.
-  std::this_thread::sleep_for(kNothingHappensTime);
-  return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << title_ << "\" did not come to the front";
 }
 
 bool StandInApp::isInFront() const {

@@ -59,6 +59,15 @@ std::optional<XWindow> awaitWindowTitled(const std::string& title) {
   return found;
 }
 
+XWindow rootWindow() {
+  static const XWindow root = [] {
+    const auto windows =
+        windowsIn(query({"xdotool", "search", "--maxdepth", "0", "--name", ""}).value_or(""));
+    return windows.size() == 1 ? windows.front() : XWindow{0};
+  }();
+  return root;
+}
+
 std::optional<XWindow> focusedWindow() {
   const auto windows = windowsIn(query({"xdotool", "getwindowfocus", "-f"}).value_or(""));
   if (windows.size() != 1) return std::nullopt;

@@ -19,6 +19,9 @@ namespace e2e::wine {
 // one (within the start-up timeout).
 std::optional<XWindow> awaitWindowTitled(const std::string& title);
 
+// The screen's root window: given the focus, no window of Wine's has it.
+XWindow rootWindow();
+
 // The window that holds the X keyboard focus, if a window does.
 std::optional<XWindow> focusedWindow();
 
